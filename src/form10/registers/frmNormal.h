@@ -205,7 +205,9 @@ private:
     void markEdited(int which);
     void editorKeyDown(int which, int& keyCode, int shift);
     void editorKeyPress(int which, int& keyAscii);
+    void editorTab(int which, bool backwards);
     void pickerKeyPress(int which, int& keyAscii);
+    void pickerType(int which, QChar typed);
     void dropPicker(int which);
     void deleteRow(int which, int row);   // whole row numbers: no 16-bit wrap
     bool billDateRefused(int which);
@@ -222,6 +224,8 @@ private:
     int purchaseKindShown_ = -1;     // the List4 entry whose register fg1 holds
     bool revertingList4_ = false;
     bool pressRefused_ = false;      // the last mouse press was kept from leaving an editor
+    QString pickerTyped_;            // typed into the rate picker since it dropped
+    int pickerTypedIndex_ = -1;      // the entry that typing selected
 
     // storage and commands
 public:

@@ -8,6 +8,7 @@
 
 #include "form10/registers/AmountText.h"
 #include "form10/registers/Module2.h"
+#include "platform/sys/Clock.h"
 #include "platform/ui/controls/CommandButton.h"
 #include "platform/ui/grids/FlexGrid.h"
 #include "platform/ui/forms/Keys.h"
@@ -108,6 +109,7 @@ void frmNormal::connectGridEvents()
         connect(s.picker, &ui::ListBox::KeyPress, this, [this, which](int& k) { pickerKeyPress(which, k); });
         s.grid->viewport()->installEventFilter(this);
         s.editor->installEventFilter(this);   // Tab and Shift+Tab
+        s.picker->installEventFilter(this);
         // Scrolling the grid moves the current cell: the editor follows it.
         // Scrolling by wheel or scroll bar moves the current cell on screen: the editor
         // follows it, and is put away while the cell is out of view.
@@ -437,11 +439,28 @@ bool frmNormal::eventFilter(QObject* watched, QEvent* event)
                             && editorLeaveRefused(leaving);
         return pressRefused_;
     }
+    // Tab and Shift+Tab move to the next and previous cell of the editor's own grid: passed on,
+    // they would take the focus to the other grid's editor, where typing replaces a figure.
     if (leaving && watched == side(leaving).editor && event->type() == QEvent::KeyPress) {
         const auto* ke = static_cast<QKeyEvent*>(event);
         const bool tab = ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab;
-        if (tab && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-            return editorLeaveRefused(leaving);
+        if (tab && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            editorTab(leaving, ke->key() == Qt::Key_Backtab || (ke->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+    }
+    // From a rate picker too, Tab moves on from the rate cell; it picks nothing.
+    for (int which : {1, 2}) {
+        if (watched != side(which).picker || event->type() != QEvent::KeyPress)
+            continue;
+        const auto* ke = static_cast<QKeyEvent*>(event);
+        if ((ke->key() != Qt::Key_Tab && ke->key() != Qt::Key_Backtab)
+            || (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            break;
+        side(which).editor->setFocus(Qt::OtherFocusReason);
+        side(which).picker->hide();
+        editorTab(which, ke->key() == Qt::Key_Backtab || (ke->modifiers() & Qt::ShiftModifier));
+        return true;
     }
     // An access key (Alt+A, Alt+X ...) would take the focus to its button.
     if (leaving && event->type() == QEvent::Shortcut)
@@ -468,6 +487,37 @@ bool frmNormal::eventFilter(QObject* watched, QEvent* event)
 }
 
 // ---- the editor's keys ------------------------------------------------------------------
+
+// Tab moves on as Enter does (wrapping to the next row, appending one after the last cell);
+// Shift+Tab moves back, to the last column of the row before from column 1. A cell is left
+// with the checks of an arrow key: a refused figure or date keeps the editor and its text.
+void frmNormal::editorTab(int which, bool backwards)
+{
+    const GridSide s = side(which);
+    ui::FlexGrid& grid = *s.grid;
+    int row = grid.Row();
+    int col = grid.Col();
+    if (backwards && col > 1) {
+        --col;
+    } else if (backwards && row > 1) {
+        --row;
+        col = kTotalCol;
+    }
+    const bool moves = !backwards || row != grid.Row() || col != grid.Col();
+    if (!moves || billDateRefused(which) || amountRefused(which)) {
+        s.editor->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (backwards) {
+        grid.setRow(row);   // the row first: column 9 of the row being left is not entered
+        grid.setCol(col);
+    } else {
+        procMoveColumn1(grid);
+    }
+    moveTextBox(grid, *s.editor);
+    s.editor->setFocus(Qt::OtherFocusReason);
+    totals(which);
+}
 
 void frmNormal::editorKeyDown(int which, int& keyCode, int shift)
 {
@@ -534,24 +584,22 @@ void frmNormal::editorKeyPress(int which, int& keyAscii)
 
     if (keyAscii == ui::vbKeyReturn && amountRefused(which)) {
         keyAscii = 0;
+    } else if (keyAscii == ui::vbKeyReturn && grid.Col() == 1 && !isBillDateText(editor.Text())) {
+        // A refused date never reaches the cell: the cell keeps the date it had, and the typed
+        // text stays in the editor for correcting, as when the cell is left by a key or a click.
+        showBillDateMessage(s.dateLine2);
+        editor.setFocus(Qt::OtherFocusReason);
     } else if (keyAscii == ui::vbKeyReturn) {
         setCellText(which, editor.Text());
-        bool accepted = true;
-        if (grid.Col() == 1 && !isBillDateText(editor.Text())) {
-            showBillDateMessage(s.dateLine2);
-            editor.setText(QString());
-            accepted = false;
-        }
-        if (accepted) {
-            procMoveColumn1(grid);
-            moveTextBox(grid, editor);
-            if (grid.Col() == 5)
-                dropPicker(which);
-        }
+        procMoveColumn1(grid);
+        moveTextBox(grid, editor);
+        if (grid.Col() == 5)
+            dropPicker(which);
     } else if (keyAscii == 25) {
         deleteRow(which, grid.Row());
     } else if (keyAscii == 4 && grid.Col() == 1) {
-        editor.setText(fnMonthStartDate(vb::Trim(txtRPTo->Text()), QStringLiteral("09")));
+        // The year of today's date: bills are keyed for the months of the current year.
+        editor.setText(fnMonthStartDate(vb::Trim(txtRPTo->Text()), vb::FormatDate(sys::today(), QStringLiteral("yy"))));
     }
     totals(which);
 }
@@ -572,16 +620,50 @@ void frmNormal::dropPicker(int which)
     picker.setTop(grid.Top() + grid.CellTop() + 300);
     picker.setWidth(grid.CellWidth());
     picker.setListIndex(0);
+    pickerTyped_.clear();
     picker.show();
     picker.raise();
     picker.setFocus(Qt::OtherFocusReason);
 }
 
+// Typing selects the entry whose text, without its blanks, begins with what was typed since
+// the picker dropped ("1" then "2" gives 12.5); a key that continues no entry starts afresh
+// ("4" then "2" gives 20), and one that begins none leaves no entry selected, so that Enter
+// picks no rate the clerk did not choose.
+void frmNormal::pickerType(int which, QChar typed)
+{
+    ui::ListBox& picker = *side(which).picker;
+    // An entry chosen by an arrow key or a click since: the typing starts afresh from it.
+    if (picker.ListIndex() != pickerTypedIndex_)
+        pickerTyped_.clear();
+    auto find = [&picker](const QString& prefix) {
+        for (int i = 0; i < picker.ListCount(); ++i)
+            if (vb::Trim(picker.List(i)).startsWith(prefix, Qt::CaseInsensitive))
+                return i;
+        return -1;
+    };
+    int found = find(pickerTyped_ + typed);
+    if (found >= 0) {
+        pickerTyped_ += typed;
+    } else {
+        pickerTyped_ = typed;
+        found = find(pickerTyped_);
+        if (found < 0)
+            pickerTyped_.clear();
+    }
+    picker.setListIndex(found);
+    pickerTypedIndex_ = found;
+}
+
 void frmNormal::pickerKeyPress(int which, int& keyAscii)
 {
-    if (keyAscii != ui::vbKeyReturn)
+    if (keyAscii > 32 && keyAscii != 127) {
+        pickerType(which, QChar(keyAscii));
         return;
+    }
     const GridSide s = side(which);
+    if (keyAscii != ui::vbKeyReturn || s.picker->ListIndex() < 0)
+        return;
     s.editor->setText(s.picker->Text());
     // Hand the focus back to the editor first: hiding the focused list would pass the
     // focus down the tab chain (and could open the month list).

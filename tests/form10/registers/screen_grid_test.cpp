@@ -4,6 +4,7 @@
 
 #include "platform/ui/forms/Twips.h"
 
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <array>
 
@@ -158,16 +159,68 @@ TEST_F(GridKeys, AnythingElseInAnAmountCellIsRefusedNamingTheCellAndTheEditorKee
     QTest::keyClicks(form->txtGrid1, "6");
     key(form->txtGrid1, Qt::Key_Tab);
     EXPECT_EQ(form->fg1->TextMatrix(1, 7) + "|" + label("Label18") + "|" + form->txtTotal->Text(), "6.00|6.00|1106.00");
+    EXPECT_EQ(cell(true), QPoint(1, 8));
+    EXPECT_TRUE(form->txtGrid1->hasFocus());
+}
+
+TEST_F(GridKeys, TabAndShiftTabMoveThroughTheCellsOfTheirOwnGridAndNeverIntoTheOther)
+{
+    keyBill(false, {"01-06-26", "Sales Party", "S1", "X1", S4, "2000", "80", "0"});
+    keyBill(true, {"02-06-26", "Purchase Party", "T1", "B1", P4, "100", "4", "0"});
+    ui::FlexGrid* fg1 = form->fg1;
+    focus(form->txtGrid1);
+    fg1->setRow(1);
+    fg1->setCol(6);
+    // An amount with grouping commas, Tab, a tax typed over the next cell's text, Tab.
+    fnSelectAllText(*form->txtGrid1);
+    QTest::keyClicks(form->txtGrid1, "1,250.50");
+    key(form->txtGrid1, Qt::Key_Tab);
+    EXPECT_EQ(cell(true), QPoint(1, 7));
+    EXPECT_EQ(form->txtGrid1->SelText(), "4.00");
+    QTest::keyClicks(form->txtGrid1, "5");
+    key(form->txtGrid1, Qt::Key_Tab);
+    EXPECT_EQ(cell(true), QPoint(1, 8));
+    EXPECT_TRUE(form->txtGrid1->hasFocus());
+    expectEditorOverCell(true);
+    EXPECT_EQ(fg1->TextMatrix(1, 6) + "|" + fg1->TextMatrix(1, 7) + "|" + fg1->TextMatrix(1, 9) + "|" + label("Label14"),
+              "1250.50|5.00|1255.50|1250.50");
+    // The sales bill is as keyed.
+    EXPECT_EQ(form->fg2->TextMatrix(1, 2) + "|" + form->fg2->TextMatrix(1, 6) + "|" + form->txtTotal2->Text(),
+              "Sales Party|2000.00|2080.00");
+
+    // Past the row total to the next row's date; Shift+Tab back to the total, and no further
+    // back than the first row's date.
+    key(form->txtGrid1, Qt::Key_Tab);
+    key(form->txtGrid1, Qt::Key_Tab);
+    EXPECT_EQ(cell(true), QPoint(2, 1));
+    key(form->txtGrid1, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(cell(true), QPoint(1, 9));
+    for (int i = 0; i < 10; ++i)
+        key(form->txtGrid1, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(cell(true), QPoint(1, 1));
+    EXPECT_EQ(fg1->TextMatrix(1, 1) + "|" + fg1->TextMatrix(1, 2), "02-06-26|Purchase Party");
+    EXPECT_TRUE(form->txtGrid1->hasFocus());
+
+    // The sales editor: Tab past the last cell appends a row, as Enter does.
+    focus(form->txtGrid2);
+    form->fg2->setRow(2);
+    form->fg2->setCol(9);
+    key(form->txtGrid2, Qt::Key_Tab);
+    EXPECT_EQ(QPoint(form->fg2->Rows(), form->fg2->Row() * 10 + form->fg2->Col()), QPoint(4, 31));
     EXPECT_TRUE(form->txtGrid2->hasFocus());
+    EXPECT_EQ(cell(true), QPoint(1, 1));
+    EXPECT_TRUE(messages().empty()) << lastPrompt().toStdString();
 }
 
 TEST_F(GridKeys, ABillDateMustBeDdMmYyToLeaveItsCellAndToBeSaved)
 {
     ui::FlexGrid* fg1 = form->fg1;
     keyBill(true, {"05-12-09", "A", "T", "B", P0, "1", "0", "0"});
-    // Enter, an arrow key or a click elsewhere: refused with each grid's message, the text kept.
+    // Typed over the date, then Enter, an arrow key, a click elsewhere or Tab: refused with each
+    // grid's message; the cell keeps its date and the editor the text, for correcting.
+    fg1->setRow(1);
     const std::function<void()> leaves[] = {[&] { key(form->txtGrid1, Qt::Key_Return); },
-                                            [&] { key(form->txtGrid1, Qt::Key_Up); },
+                                            [&] { key(form->txtGrid1, Qt::Key_Down); },
                                             [&] { clickCell(true, 1, 3); },
                                             [&] { key(form->txtGrid1, Qt::Key_Tab); }};
     for (const char* bad : {"26/09/08", "1-9-08", "06-12-2009", "1.9.09"})
@@ -180,12 +233,20 @@ TEST_F(GridKeys, ABillDateMustBeDdMmYyToLeaveItsCellAndToBeSaved)
             EXPECT_EQ(messages()[0].prompt, kDateMessage);
             EXPECT_EQ(messages()[0].title, "Plase Note.......!");
             EXPECT_EQ(messages()[0].buttons, ui::vbExclamation | ui::vbOKOnly);
-            EXPECT_EQ(cell(true), QPoint(2, 1)) << bad;
+            EXPECT_EQ(cell(true), QPoint(1, 1)) << bad;
+            EXPECT_EQ(form->txtGrid1->Text() + "|" + fg1->TextMatrix(1, 1), QString(bad) + "|05-12-09");
+            EXPECT_TRUE(form->txtGrid1->hasFocus());
         }
+    fnSelectAllText(*form->txtGrid1);
+    QTest::keyClicks(form->txtGrid1, "05-12-09");
+    key(form->txtGrid1, Qt::Key_Down);
+    ASSERT_EQ(cell(true), QPoint(2, 1));
     focus(form->txtGrid2);
     keyCell(false, "2009-12-01");
     EXPECT_EQ(messages().back().prompt, kSalesDateMessage);
     EXPECT_EQ(form->fg2->Col(), 1);
+    fnSelectAllText(*form->txtGrid2);
+    key(form->txtGrid2, Qt::Key_Delete);   // no date, and no bill, in the sales grid
 
     // Corrected, the cell is left freely and the bills are stored as the dates they name;
     // the dashes are all Enter looks at.
@@ -207,16 +268,86 @@ TEST_F(GridKeys, ABillDateMustBeDdMmYyToLeaveItsCellAndToBeSaved)
     EXPECT_TRUE(messages().empty());
 }
 
-TEST_F(GridKeys, CtrlDPutsTheMonthStartIntoTheDateCellOnly)
+TEST_F(GridKeys, CtrlDPutsTheFirstOfTheMonthOfThisYearIntoTheDateCellOnly)
 {
     form->txtRPTo->setText("September");
     focus(form->txtGrid1);
     key(form->txtGrid1, Qt::Key_D, Qt::ControlModifier);
     key(form->txtGrid1, Qt::Key_Return);
-    EXPECT_EQ(form->fg1->TextMatrix(1, 1), "01-09-09");
+    EXPECT_EQ(form->fg1->TextMatrix(1, 1), "01-09-26");
     QTest::keyClicks(form->txtGrid1, "X");
     key(form->txtGrid1, Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(form->txtGrid1->Text(), "X");
+    // The year is the clock's, in the sales grid too.
+    const auto clockBack = qScopeGuard([] { sys::setClock(QDateTime(QDate(2026, 6, 15), QTime(10, 30))); });
+    sys::setClock(QDateTime(QDate(2031, 1, 2), QTime(9, 0)));
+    form->txtRPTo->setText("December");
+    focus(form->txtGrid2);
+    key(form->txtGrid2, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(form->txtGrid2->Text(), "01-12-31");
+}
+
+TEST_F(GridKeys, TypingInARatePickerSelectsTheEntryItBeginsAndEnterPicksOnlyWhatIsSelected)
+{
+    ui::FlexGrid* fg1 = form->fg1;
+    focus(form->txtGrid1);
+    fg1->setCol(4);
+    // What is typed, what Enter then leaves in the rate cell.
+    const std::pair<const char*, const char*> purchases[] = {
+        {"4", "      4"}, {"12", "    12.5"}, {"1", "      1"}, {"2", "     20       "},
+        {"42", "     20       "}, {"12.5", "    12.5"}, {"0", "      0"}};
+    for (const auto& [typed, entry] : purchases) {
+        key(form->txtGrid1, Qt::Key_Return);   // from the bill number into the picker
+        ASSERT_TRUE(form->List2->hasFocus()) << typed;
+        QTest::keyClicks(form->List2, typed);
+        key(form->List2, Qt::Key_Return);
+        EXPECT_EQ(fg1->TextMatrix(fg1->Row(), 5), entry) << typed;
+        EXPECT_EQ(cell(true), QPoint(fg1->Row(), 6)) << typed;
+        fg1->setCol(4);
+    }
+    fg1->setCol(5);
+    EXPECT_EQ(form->txtGrid1->Text(), "      0");
+
+    // A key that begins no entry leaves none selected, and Enter picks nothing; what is
+    // typed or chosen after it is picked.
+    fg1->setCol(4);
+    key(form->txtGrid1, Qt::Key_Return);
+    for (const char* typed : {"7", "4x"}) {
+        QTest::keyClicks(form->List2, typed);
+        EXPECT_EQ(form->List2->ListIndex(), -1) << typed;
+        key(form->List2, Qt::Key_Return);
+        EXPECT_TRUE(form->List2->isVisible() && form->List2->hasFocus()) << typed;
+        EXPECT_EQ(cell(true), QPoint(fg1->Row(), 5)) << typed;
+        EXPECT_EQ(fg1->TextMatrix(fg1->Row(), 5), "      0") << typed;
+    }
+    QTest::keyClicks(form->List2, "1");
+    key(form->List2, Qt::Key_Down);
+    QTest::keyClicks(form->List2, "2");   // after an arrow, typing starts afresh: 20, not 12.5
+    key(form->List2, Qt::Key_Return);
+    EXPECT_EQ(fg1->TextMatrix(fg1->Row(), 5), "     20       ");
+
+    // Tab and Shift+Tab leave a picker for the next and previous cell, picking nothing.
+    for (const auto& [k, col] : {std::pair{Qt::Key_Tab, 6}, {Qt::Key_Backtab, 4}}) {
+        fg1->setCol(4);
+        key(form->txtGrid1, Qt::Key_Return);
+        QTest::keyClicks(form->List2, "4");
+        key(form->List2, k, k == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_FALSE(form->List2->isVisible());
+        EXPECT_EQ(cell(true), QPoint(fg1->Row(), col));
+        EXPECT_TRUE(form->txtGrid1->hasFocus());
+        EXPECT_EQ(fg1->TextMatrix(fg1->Row(), 5), "     20       ");
+    }
+
+    // The sales picker: CST by its letter, in either case.
+    focus(form->txtGrid2);
+    for (const char* typed : {"c", "CS"}) {
+        form->fg2->setCol(4);
+        key(form->txtGrid2, Qt::Key_Return);
+        QTest::keyClicks(form->List3, typed);
+        key(form->List3, Qt::Key_Return);
+        EXPECT_EQ(form->fg2->TextMatrix(1, 5), "     CST ") << typed;
+    }
+    EXPECT_TRUE(messages().empty()) << lastPrompt().toStdString();
 }
 
 TEST_F(GridKeys, CtrlYDeletesTheRowRenumbersAndOnTheOnlyRowResetsTheGrid)
