@@ -78,6 +78,15 @@ bool isBlankRow(const ui::FlexGrid& grid, int row)
            && grid.TextMatrix(row, 1).isEmpty();
 }
 
+// A row that names no bill: an empty register's row 1, or a row left with only a rate.
+bool isEmptyBill(const ui::FlexGrid& grid, int row)
+{
+    for (int c : {1, 2, 4})
+        if (!vb::Trim(grid.TextMatrix(row, c)).isEmpty())
+            return false;
+    return f10::amountValue(grid.TextMatrix(row, 6)) == 0;
+}
+
 // "row 3 of the purchase grid (bill dated 05-03-09, Beta Traders)": the row as the user keyed
 // it, and the bill itself, since a failed save puts the keyed grid back.
 QString rowDescription(const ui::FlexGrid& grid, int row, int keyedRow, Grid which)
@@ -113,26 +122,29 @@ void copyGridRows(frmNormal& form, ado::Recordset& rs, const RowCopy& how)
     while (r < grid.Rows()) {
         if (save)
             save->where(rowDescription(grid, r, r + removed, how.grid));
-        rs.AddNew();
-        for (int c = 0; c < 10; ++c) {
-            const QString text = grid.TextMatrix(r, c);
-            if (vb::Trim(text).isEmpty())
-                continue;
-            if (c == 1 && how.billDateAsDate)
-                rs.Fields(QLatin1String(kGridColumns[c])) = Variant(fnDateFromDMY(text));
-            else
-                rs.Fields(QLatin1String(kGridColumns[c])) = Variant(text);
+        // The grid's rows move as for any copy; only the record is left out.
+        if (!how.billsOnly || !isEmptyBill(grid, r)) {
+            rs.AddNew();
+            for (int c = 0; c < 10; ++c) {
+                const QString text = grid.TextMatrix(r, c);
+                if (vb::Trim(text).isEmpty())
+                    continue;
+                if (c == 1 && how.billDateAsDate)
+                    rs.Fields(QLatin1String(kGridColumns[c])) = Variant(fnDateFromDMY(text));
+                else
+                    rs.Fields(QLatin1String(kGridColumns[c])) = Variant(text);
+            }
+            if (!month.isEmpty())
+                rs.Fields(QStringLiteral("cMonth")) = Variant(month);
+            if (!address.isEmpty())
+                rs.Fields(QStringLiteral("cAddress")) = Variant(address);
+            if (!entryDate.isEmpty())
+                rs.Fields(QStringLiteral("eDate")) = Variant(entryDate);
+            if (how.withPlace && !place.isEmpty())
+                rs.Fields(QStringLiteral("Place")) = Variant(place);
+            rs.Fields(QStringLiteral("cCode")) = Variant(Module2().DealerCode);
+            rs.Update();
         }
-        if (!month.isEmpty())
-            rs.Fields(QStringLiteral("cMonth")) = Variant(month);
-        if (!address.isEmpty())
-            rs.Fields(QStringLiteral("cAddress")) = Variant(address);
-        if (!entryDate.isEmpty())
-            rs.Fields(QStringLiteral("eDate")) = Variant(entryDate);
-        if (how.withPlace && !place.isEmpty())
-            rs.Fields(QStringLiteral("Place")) = Variant(place);
-        rs.Fields(QStringLiteral("cCode")) = Variant(Module2().DealerCode);
-        rs.Update();
 
         ++r;
         // A blank row right after a written row leaves the grid; the row that moves up
@@ -206,6 +218,23 @@ BadBillDate findBadBillDate(const frmNormal& form)
         for (const KeyedDate& d : keyedDates(form, g))
             if (!d.date.isValid())
                 return {QLatin1String(gridName(g)), d.row, d.text};
+    return {};
+}
+
+QString findUndatedBill(const frmNormal& form)
+{
+    for (Grid g : {Grid::Purchase, Grid::Sales}) {
+        const ui::FlexGrid& grid = g == Grid::Purchase ? *form.fg1 : *form.fg2;
+        for (int r = 1; r < grid.Rows(); ++r) {
+            if (!vb::Trim(grid.TextMatrix(r, 1)).isEmpty())
+                continue;
+            bool keyed = !vb::Trim(grid.TextMatrix(r, 2)).isEmpty() || !vb::Trim(grid.TextMatrix(r, 4)).isEmpty();
+            for (int c = 6; c <= 8 && !keyed; ++c)
+                keyed = amountValue(grid.TextMatrix(r, c)) != 0;
+            if (keyed)
+                return rowDescription(grid, r, r, g);
+        }
+    }
     return {};
 }
 
@@ -378,6 +407,8 @@ void readRegister(frmNormal& form, const RegisterRead& rd)
     // The rows may have changed without a cell event: the editor goes back over its cell.
     skip([&] { purchase ? form.procMoveTextBox() : form.procMoveTextBox2(); });
     (purchase ? form.fg1Edited : form.fg2Edited) = false;
+    if (rd.readsDateAndPlace)
+        form.placeEdited = false;
 }
 
 bool monthHasRows(frmNormal& form, const QString& tableName)

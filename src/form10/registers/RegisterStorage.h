@@ -37,6 +37,8 @@ struct RowCopy {
     Grid grid = Grid::Purchase;
     bool withPlace = true;      // the purchase tables carry Place, the sales ones do not
     bool billDateAsDate = true; // registers store a date; bill lists keep the grid's text
+    bool billsOnly = false;     // bill lists: a row with no date, party, bill number and amount
+                                // is no bill, and is not printed
 };
 
 // Adds one record per row of the grid to the open recordset (AddNew/Update), with the
@@ -65,6 +67,10 @@ struct BadBillDate {
     QString text;
 };
 BadBillDate findBadBillDate(const frmNormal& form);
+
+// The first row in either grid that holds a party, a bill number or a figure other than 0 but
+// no bill date: "row 2 of the purchase grid (Anand Traders)", or empty when there is none.
+QString findUndatedBill(const frmNormal& form);
 
 // The first money cell (Amount, Tax, Cess) in either grid that the cell editor would refuse;
 // for a grid's current cell, the text in its editor. An empty grid name when every one is sound.

@@ -244,6 +244,7 @@ void frmNormal::buildControls()
     // Events.
     connect(txtRPTo, &ui::TextBox::GotFocus, this, [this] { txtRPTo_GotFocus(); });
     connect(txtRPTo, &ui::TextBox::Change, this, [this] { txtRPTo_Change(); });
+    connect(txtPlace, &QLineEdit::textEdited, this, [this] { placeEdited = true; });
     connect(List1, &ui::ListBox::KeyDown, this, [this](int& k, int s) { List1_KeyDown(k, s); });
     connect(List1, &ui::ListBox::KeyUp, this, [this](int& k, int s) { List1_KeyUp(k, s); });
     // A month or register that cannot be read is reported; the screen stays usable.
@@ -331,7 +332,7 @@ void frmNormal::Form_Activate()
         window->installEventFilter(this);
     // A look at another window must not throw away rows being keyed: the registers are
     // read again only over grids that hold nothing unsaved.
-    if (fg1Edited || fg2Edited)
+    if (fg1Edited || fg2Edited || placeEdited)
         return;
     // The register List4 names, not always the local one: a later save writes fg1 back
     // into the register List4 names.
@@ -357,13 +358,20 @@ void frmNormal::procReadPurchaseShown()
 
 bool frmNormal::fnConfirmDiscard(const QString& action, bool salesGridToo)
 {
-    if (!fg1Edited && !(salesGridToo && fg2Edited))
+    // The place goes with the purchase register: every road that reads the purchase grid
+    // again may put the stored place over it.
+    const bool bills = fg1Edited || (salesGridToo && fg2Edited);
+    if (!bills && !placeEdited)
         return true;
     const QString month = vb::Trim(txtRPTo->Text());
-    const QString bills = salesGridToo ? QStringLiteral("bills") : QStringLiteral("purchase bills");
-    return ui::MsgBox(QStringLiteral("The %1 keyed for %2 have not been saved.\r\n\r\n"
-                                     "If you %3 now, they are lost.\r\n\r\nDiscard the unsaved %1 of %2?")
-                          .arg(bills, month, action),
+    QString what = !bills ? QString() : salesGridToo ? QStringLiteral("bills") : QStringLiteral("purchase bills");
+    if (placeEdited)
+        what = what.isEmpty() ? QStringLiteral("place") : what + QStringLiteral(" and the place");
+    const bool one = !bills;
+    return ui::MsgBox(QStringLiteral("The %1 keyed for %2 %3 not been saved.\r\n\r\n"
+                                     "If you %4 now, %5 lost.\r\n\r\nDiscard the unsaved %1 of %2?")
+                          .arg(what, month, one ? QStringLiteral("has") : QStringLiteral("have"), action,
+                               one ? QStringLiteral("it is") : QStringLiteral("they are")),
                       ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("Unsaved bills"))
            == ui::vbYes;
 }
@@ -477,12 +485,12 @@ void frmNormal::commitMonth()
     // Rows keyed and not saved are kept when the month stays, and thrown away for another
     // month only on a Yes. The arrows showed the chosen month in the box: the question, and a
     // No, put back the month the rows belong to.
-    if (fg1Edited || fg2Edited) {
+    if (fg1Edited || fg2Edited || placeEdited) {
         const QString chosen = List1->Text();
         txtRPTo->setText(monthBeforeList_);
         if (vb::Trim(chosen) == vb::Trim(monthBeforeList_)
             || !fnConfirmDiscard(QStringLiteral("show ") + vb::Trim(chosen))) {
-            (fg1Edited ? txtGrid1 : txtGrid2)->setFocus(Qt::OtherFocusReason);
+            (fg1Edited ? txtGrid1 : fg2Edited ? txtGrid2 : txtPlace)->setFocus(Qt::OtherFocusReason);
             List1->hide();
             List4->setEnabled(true);
             return;
@@ -512,6 +520,7 @@ void frmNormal::commitMonth()
         procSetGrid2();
         fg1Edited = false;
         fg2Edited = false;
+        placeEdited = false;
         // Cutting the grids back moves their current row without a cell event: the editors
         // would stay over rows that are gone.
         procMoveTextBox();

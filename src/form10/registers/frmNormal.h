@@ -84,6 +84,9 @@ public:
     // activation does not read the registers over them.
     bool fg1Edited = false;
     bool fg2Edited = false;
+    // The place was typed and not yet saved (it is saved with the purchase register). Cleared
+    // by Save, each read of the purchase grid and a month shown empty.
+    bool placeEdited = false;
 
     // ---- window, month list, register switch (frmNormal.cpp) --------------------------
     void txtRPTo_GotFocus();

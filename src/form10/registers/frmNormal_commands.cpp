@@ -18,6 +18,7 @@
 #include "platform/ui/forms/MousePointer.h"
 #include "platform/ui/forms/MsgBox.h"
 #include "platform/ui/controls/TextBox.h"
+#include "platform/vb/Vb.h"
 
 #include <QStringList>
 
@@ -40,7 +41,7 @@ struct GridContents {
 struct ScreenContents {
     GridContents purchase, sales;
     QString entryDate, place;
-    bool purchaseEdited, salesEdited;
+    bool purchaseEdited, salesEdited, placeEdited;
 };
 
 GridContents takeGrid(const ui::FlexGrid& grid)
@@ -74,7 +75,8 @@ void putGrid(ui::FlexGrid& grid, ui::TextBox& editor, const GridContents& g)
 
 ScreenContents takeScreen(const frmNormal& f)
 {
-    return {takeGrid(*f.fg1), takeGrid(*f.fg2), f.txtDate->Text(), f.txtPlace->Text(), f.fg1Edited, f.fg2Edited};
+    return {takeGrid(*f.fg1), takeGrid(*f.fg2), f.txtDate->Text(), f.txtPlace->Text(), f.fg1Edited, f.fg2Edited,
+            f.placeEdited};
 }
 
 void putScreen(frmNormal& f, const ScreenContents& s)
@@ -85,6 +87,7 @@ void putScreen(frmNormal& f, const ScreenContents& s)
     f.procMoveTextBox2();
     f.fg1Edited = s.purchaseEdited;   // still not saved
     f.fg2Edited = s.salesEdited;
+    f.placeEdited = s.placeEdited;
     f.txtDate->setText(s.entryDate);
     f.txtPlace->setText(s.place);
     f.procTotalCal1();
@@ -186,6 +189,16 @@ void runSave(frmNormal& f, const QString& successMessage, bool byClick)
         return;
     }
 
+    // A bill without its date would be stored, and printed, undated.
+    const QString undated = f10::findUndatedBill(f);
+    if (!undated.isEmpty()) {
+        ui::MsgBox(QStringLiteral("The bill in %1 has no bill date. Key its date, written dd-mm-yy (for example "
+                                  "26-09-08), or delete the row with Ctrl+Y.\nNothing was saved.")
+                       .arg(undated),
+                   ui::vbExclamation, kSorryTitle);
+        return;
+    }
+
     const bool local = f.List4->ListIndex() == 0;
     if (!replacingAnotherYearConfirmed(f, local))
         return;
@@ -255,15 +268,29 @@ void runSave(frmNormal& f, const QString& successMessage, bool byClick)
     }
 }
 
-// The keyed delete of one register, run on the connection the existence test opened.
-void deleteMonthRows(frmNormal& f, const QString& head)
+// The keyed delete of one register, run on the connection the existence test opened, with
+// the dealer's rows of the month in the report tables that print it, in one transaction:
+// PRINT never shows bills that are no longer stored.
+void deleteMonthRows(frmNormal& f, const QString& head, const QStringList& reportTables)
 {
     auto& m = Module2();
-    if (m.WriteRecordset->State() == ado::adStateOpen)
-        m.WriteRecordset->Close();
-    m.SqlText = f10::keyedStatement(f, head);
-    m.WriteRecordset->Open(m.SqlText, m.Form10Connection, ado::adOpenForwardOnly, ado::adLockOptimistic);
-    m.Form10Connection->Execute(m.SqlText);
+    const ado::ConnectionPtr cn = m.Form10Connection;
+    cn->BeginTrans();
+    try {
+        if (m.WriteRecordset->State() == ado::adStateOpen)
+            m.WriteRecordset->Close();
+        m.SqlText = f10::keyedStatement(f, head);
+        m.WriteRecordset->Open(m.SqlText, cn, ado::adOpenForwardOnly, ado::adLockOptimistic);
+        cn->Execute(m.SqlText);
+        for (const QString& table : reportTables) {
+            m.SqlText = f10::keyedStatement(f, QStringLiteral("DELETE * FROM  ") + table);
+            cn->Execute(m.SqlText);
+        }
+        cn->CommitTrans();
+    } catch (...) {
+        vb::skip([&] { cn->RollbackTrans(); });
+        throw;
+    }
 }
 
 void runDelete(frmNormal& f, bool byClick)
@@ -283,13 +310,18 @@ void runDelete(frmNormal& f, bool byClick)
                               local ? QStringLiteral("Delete Local Purchase Records ")
                                     : QStringLiteral("Delete Interstate Purchase Records "))
                    == ui::vbYes) {
-            deleteMonthRows(f, local ? QStringLiteral("DELETE * FROM  tblPurchase1 ")
-                                     : QStringLiteral("DELETE * FROM  tblPurchaseInterState1"));
+            if (local)
+                deleteMonthRows(f, QStringLiteral("DELETE * FROM  tblPurchase1 "),
+                                {QStringLiteral("tblRptPurchase1"), QStringLiteral("tblRptPurchaseC")});
+            else
+                deleteMonthRows(f, QStringLiteral("DELETE * FROM  tblPurchaseInterState1"),
+                                {QStringLiteral("tblRptPurchaseInterState"), QStringLiteral("tblRptPurchaseInterStateC")});
             f.fg1->Clear();
             f.txtGrid1->setText(QString());
             f.procSetGrid();
             f.procMoveTextBox();   // the rows it stood over are gone
             f.fg1Edited = false;
+            f.placeEdited = false;   // the place went with the purchase rows
             f.procTotalCal1();   // no stale totals for a later export
         }
 
@@ -297,7 +329,8 @@ void runDelete(frmNormal& f, bool byClick)
             if (ui::MsgBox(QStringLiteral(" Are you Sure "), ui::vbYesNo + ui::vbQuestion,
                            QStringLiteral("Delete Sales Records "))
                 == ui::vbYes) {
-                deleteMonthRows(f, QStringLiteral("DELETE * FROM  tblSales"));
+                deleteMonthRows(f, QStringLiteral("DELETE * FROM  tblSales"),
+                                {QStringLiteral("tblRptSales1"), QStringLiteral("tblRptSales")});
                 f.fg2->Clear();
                 f.txtGrid2->setText(QString());
                 f.procSetGrid2();

@@ -3,8 +3,8 @@
 // the dealer's last save staged. Print writes nothing.
 //
 // The report tables hold the last save of every dealer; the report reads the rows of the
-// dealer on the screen only, and a dealer with none (no save yet) is told so, so that one
-// dealer's register is never printed for another.
+// dealer on the screen only, and a dealer with none (no save yet, or its month deleted since)
+// is told so, so that one dealer's register is never printed for another.
 //
 // A report that cannot be shown (its template missing or malformed, a table or column it names
 // missing, the database locked) is one message naming the file and the problem; the pointer
@@ -76,8 +76,10 @@ void printReport(frmNormal& f, const QString& reportFile, const QString& keyTabl
     if (!failure.isEmpty())
         ui::MsgBox(failure, ui::vbCritical, QStringLiteral("Sorry.........!"));
     else if (nothingSaved)
-        ui::MsgBox(QStringLiteral("Nothing has been saved for this dealer yet, so there is no register to print.\n\n"
-                                  "Save a month on this screen first: PRINT shows the month this dealer saved last."),
+        ui::MsgBox(QStringLiteral("There is no register of this dealer to print: no month has been saved for this "
+                                  "dealer yet, or the bills of the month saved last have been deleted.\n\n"
+                                  "Save a month on this screen with Add first: PRINT shows the month this dealer "
+                                  "saved last."),
                    ui::vbInformation, QStringLiteral("Sorry.........!"));
 }
 

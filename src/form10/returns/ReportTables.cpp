@@ -124,21 +124,21 @@ void frmNormal::procLoadRptPurchase()
 {
     f10::storeGridRows(*this, {QStringLiteral("tblPurchase1"), QStringLiteral("DELETE * FROM  tblRptPurchase1"), false,
                                f10::monthRowsStatement(*this, QStringLiteral("tblRptPurchase1")),
-                               {f10::Grid::Purchase, true, false}});
+                               {f10::Grid::Purchase, true, false, true}});
 }
 
 void frmNormal::procRptPurchaseInterState()
 {
     f10::storeGridRows(*this, {QString(), QStringLiteral("DELETE * FROM  tblRptPurchaseInterState"), false,
                                QStringLiteral("SELECT * FROM tblRptPurchaseInterState ORDER BY BillDate"),
-                               {f10::Grid::Purchase, true, false}});
+                               {f10::Grid::Purchase, true, false, true}});
 }
 
 void frmNormal::procLoadRptSales()
 {
     f10::storeGridRows(*this, {QStringLiteral("tblSales"), QStringLiteral("DELETE * FROM  tblRptSales1"), false,
                                QStringLiteral("SELECT * FROM tblRptSales1 ORDER BY BillDate"),
-                               {f10::Grid::Sales, false, false}});
+                               {f10::Grid::Sales, false, false, true}});
 }
 
 void frmNormal::procLoadRptPurchaseC()

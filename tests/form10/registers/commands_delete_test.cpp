@@ -2,6 +2,8 @@
 #include "register_support.h"
 
 #include "form10/registers/frmSelect.h"
+#include "platform/ui/reports/CrystalReport.h"
+#include "platform/ui/reports/ReportPreview.h"
 
 using namespace f10test;
 
@@ -17,13 +19,30 @@ protected:
         click(form->cmdAdd);
         ASSERT_EQ(monthRows("tblPurchase1"), 1);
         // Rows of another month and of another dealer that no delete may touch.
-        for (const char* table : {"tblPurchase1", "tblPurchaseInterState1", "tblSales"})
+        for (const char* table : {"tblPurchase1", "tblPurchaseInterState1", "tblSales", "tblRptPurchase1", "tblRptSales1"})
             exec(db, QString("INSERT INTO %1 (SlNo, Party, cMonth, cCode) VALUES ('1', 'Other month', 'NoSuchMonth', ''), "
                              "('1', 'Other dealer', '%2', 'D2')").arg(table, month()));
+        exec(db, QString("INSERT INTO tblRptSales (cCode, cMonth) VALUES ('D2', '%1')").arg(month()));
         ui::clearShownMessages();
     }
     int monthRows(const char* table) { return count(db, table, QString("cCode='' AND cMonth='%1'").arg(month())); }
+    // What PRINT by `button` shows: the bills of its report, or its message.
+    QString printed(ui::CommandButton* button)
+    {
+        ui::clearShownMessages();
+        click(button);
+        ui::ReportPreview* preview = form->CrystalReport1->previewWindow();
+        const QString text = preview ? preview->layout().plainText() : "<no report> " + lastPrompt();
+        if (preview)
+            preview->close();
+        QApplication::processEvents();
+        return text;
+    }
 };
+
+const QString kNothingToPrint = "<no report> There is no register of this dealer to print: no month has been saved "
+                                "for this dealer yet, or the bills of the month saved last have been deleted.\n\n"
+                                "Save a month on this screen with Add first: PRINT shows the month this dealer saved last.";
 
 TEST_F(DeleteTest, YesRemovesExactlyTheDealersMonthAndClearsTheGrids)
 {
@@ -40,8 +59,19 @@ TEST_F(DeleteTest, YesRemovesExactlyTheDealersMonthAndClearsTheGrids)
     EXPECT_EQ(monthRows("tblPurchase1") + monthRows("tblSales"), 0);
     for (const char* table : {"tblPurchase1", "tblSales", "tblPurchaseInterState1"})
         EXPECT_EQ(count(db, table), 2) << table;   // other month, other dealer
-    // The summary and report tables are not Delete's business.
-    EXPECT_EQ(count(db, "tblCommon") + count(db, "tblRptPurchase1"), 2);
+    // The month's report rows go with it, and PRINT says there is nothing to print; the month
+    // summary stays, and the report rows of other months and dealers.
+    EXPECT_EQ(count(db, "tblCommon"), 1);
+    for (const char* table : {"tblRptPurchase1", "tblRptPurchaseC", "tblRptSales1", "tblRptSales"})
+        EXPECT_EQ(monthRows(table), 0) << table;
+    for (const char* table : {"tblRptPurchase1", "tblRptSales1"})
+        EXPECT_EQ(count(db, table), 2) << table;
+    EXPECT_EQ(count(db, "tblRptSales"), 1);
+    ui::clearShownMessages();
+    for (ui::CommandButton* button : {form->cmdPrint1, form->Command2})
+        EXPECT_EQ(printed(button), kNothingToPrint);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].title, "Sorry.........!");
     EXPECT_EQ(form->fg1->Rows(), 2);
     EXPECT_EQ(form->fg1->TextMatrix(0, 2) + form->fg1->TextMatrix(1, 0) + form->fg1->TextMatrix(1, 2), "Party1");
     EXPECT_EQ(form->txtGrid1->Text() + form->fg2->TextMatrix(1, 2), "");
@@ -80,6 +110,11 @@ TEST_F(DeleteTest, EachRegisterIsAskedForItselfAndNoRemovesNothing)
     click(form->cmdDelete);
     EXPECT_EQ(QPoint(monthRows("tblPurchase1"), monthRows("tblSales")), QPoint(1, 0));
     EXPECT_EQ(form->fg1->TextMatrix(1, 2) + "|" + form->fg2->TextMatrix(1, 2), "Typed|");
+    // The purchases kept still print; the sales deleted do not.
+    onMessage = nullptr;
+    EXPECT_TRUE(printed(form->cmdPrint1).contains("Local Seller"));
+    EXPECT_EQ(printed(form->Command2), kNothingToPrint);
+    EXPECT_EQ(QPoint(monthRows("tblRptPurchase1"), monthRows("tblRptSales1")), QPoint(1, 0));
 
     // The inter-state register is asked for while List4 shows it, and the local one is kept.
     onMessage = nullptr;
@@ -88,10 +123,13 @@ TEST_F(DeleteTest, EachRegisterIsAskedForItselfAndNoRemovesNothing)
     keyBills(true, {{"04-03-09", "Far Seller", "T9", "B9", P12, "80", "10", "1"}});
     click(form->cmdAdd);
     ASSERT_EQ(monthRows("tblPurchaseInterState1"), 1);
+    ASSERT_TRUE(printed(form->cmdPrint1).contains("Far Seller"));
     ui::clearShownMessages();
     click(form->cmdDelete);
     EXPECT_EQ(messages()[0].title, "Delete Interstate Purchase Records ");
     EXPECT_EQ(QPoint(monthRows("tblPurchaseInterState1"), monthRows("tblPurchase1")), QPoint(0, 1));
+    EXPECT_EQ(monthRows("tblRptPurchaseInterState") + monthRows("tblRptPurchaseInterStateC"), 0);
+    EXPECT_EQ(printed(form->cmdPrint1), kNothingToPrint);
 }
 
 TEST_F(DeleteTest, ADeleteThatFailsIsReportedAndTheScreenStays)
@@ -104,6 +142,17 @@ TEST_F(DeleteTest, ADeleteThatFailsIsReportedAndTheScreenStays)
     ASSERT_EQ(messages().size(), 2u);
     EXPECT_EQ(messages()[1].title, "Sorry.........!");
     EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(DeleteTest, ARegisterWhoseReportRowsCannotGoIsKeptWholeWithThem)
+{
+    exec(db, "DROP TABLE tblRptPurchaseC");
+    answer = ui::vbYes;
+    click(form->cmdDelete);
+    EXPECT_EQ(QPoint(monthRows("tblPurchase1"), monthRows("tblRptPurchase1")), QPoint(1, 1));
+    EXPECT_EQ(form->fg1->TextMatrix(1, 2), "Local Seller");
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_TRUE(messages()[1].prompt.startsWith("The records could not be deleted:\n")) << lastPrompt().toStdString();
 }
 
 TEST_F(DeleteTest, CloseUnloadsTheScreenAndShowsTheOptionScreen)

@@ -2,11 +2,13 @@
 #include "register_support.h"
 
 #include "WaitFor.h"
+#include "platform/ui/forms/CommonDialogs.h"
 #include "platform/ui/reports/CrystalReport.h"
 #include "platform/ui/reports/ReportPreview.h"
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QToolBar>
 
@@ -146,6 +148,39 @@ TEST_F(PrintTest, EachRegisterPrintsTheBillsOfTheLastSaveWithTheirTotalsOrSaysTh
     expectLines(reportText(), {"Total 1650.00 149.00 11.75 1810.75"});
     EXPECT_EQ(count(db, "tblRptPurchaseInterState"), 0);
     EXPECT_EQ(messages().size(), 3u) << lastPrompt().toStdString();   // the three saves' messages only
+}
+
+TEST_F(PrintTest, AnEmptyRegisterSavedPrintsNoBill)
+{
+    save();
+    print(form->cmdPrint1, "RptPurchase.rpt", "Purchase Register");
+    const QString text = reportText();
+    expectMentions(QString(text).replace('\n', ' '), {"No local purchases were saved with the last save"});
+    for (const QString& line : text.split('\n'))
+        EXPECT_NE(line.simplified(), "1") << text.toStdString();
+    EXPECT_EQ(count(db, "tblRptPurchase1") + count(db, "tblRptSales1"), 0);
+    EXPECT_EQ(count(db, "tblPurchase1"), 1);   // the register keeps its row 1, as before
+}
+
+// Each dealer's report is offered under a file name of its own, whatever its code holds.
+TEST_F(PrintTest, TheFileOfferedForAReportCarriesTheDealersCode)
+{
+    const std::pair<QString, QString> codes[] = {{"K'01", "K'01"}, {"K/7\"\u0D36", "K-7-\u0D36"}, {"", ""}};
+    for (const auto& [code, inName] : codes) {
+        Module2().DealerCode = code;
+        keyBills(true, {kPurchases[0]});
+        keyBills(false, {kSales[0]});
+        save();
+        for (const auto& [button, title] : {std::pair{form->cmdPrint1, QString("Purchase Register")},
+                                            {form->Command2, QString("Sales Register")}}) {
+            print(button, button == form->cmdPrint1 ? "RptPurchase.rpt" : "RptSales.rpt", title);
+            ui::ScopedSaveFileAnswer answer("");
+            auto* bar = preview()->findChild<QToolBar*>("tbrPreview");
+            QTest::mouseClick(bar->widgetForAction(bar->findChild<QAction*>("actExportPdf")), Qt::LeftButton);
+            EXPECT_EQ(QFileInfo(answer.lastRequest().suggestedPath).fileName(),
+                      title + (inName.isEmpty() ? "" : " - " + inName) + " - " + month() + ".pdf");
+        }
+    }
 }
 
 TEST_F(PrintTest, ClosingThePreviewReturnsToTheScreenWithItsUnsavedRows)

@@ -274,11 +274,48 @@ TEST_F(FailedSaveTest, ABadBillDateInEitherGridStopsTheSaveBeforeAnythingIsWritt
     EXPECT_EQ(dump(db).toStdString(), before.toStdString());
 }
 
+TEST_F(FailedSaveTest, ABillWithoutItsDateIsRefusedNamingItsRowAndNothingIsSaved)
+{
+    // The date emptied and the cell left by an arrow, as a blank row's may be.
+    focus(form->txtGrid1);
+    form->fg1->setRow(3);
+    form->fg1->setCol(1);
+    fnSelectAllText(*form->txtGrid1);
+    key(form->txtGrid1, Qt::Key_Delete);
+    key(form->txtGrid1, Qt::Key_Up);
+    ASSERT_EQ(form->fg1->TextMatrix(3, 1), "");
+    keyed = gridTexts();
+    const QString refused = "The bill in %1 has no bill date. Key its date, written dd-mm-yy (for example 26-09-08), "
+                            "or delete the row with Ctrl+Y.\nNothing was saved.";
+    clickSave();
+    expectOneFailure({refused.arg("row 3 of the purchase grid (Gamma Stores)")});
+    EXPECT_EQ(messages()[0].icon(), ui::vbExclamation);
+    EXPECT_EQ(dump(db).toStdString(), before.toStdString());
+    EXPECT_EQ(gridTexts(), keyed);
+
+    // In the sales grid, a bill number alone, or a figure alone, is a bill too.
+    form->fg1->setTextMatrix(3, 1, "20-03-09");
+    const int last = form->fg2->Rows() - 1;
+    for (const auto& [col, text] : {std::pair{4, "X9"}, {7, "0.50"}}) {
+        form->fg2->setTextMatrix(last, col, text);
+        ui::clearShownMessages();
+        clickSave();
+        expectOneFailure({refused.arg(QString("row %1 of the sales grid").arg(last))});
+        EXPECT_EQ(dump(db).toStdString(), before.toStdString());
+        form->fg2->setTextMatrix(last, col, col == 4 ? "" : "0.00");
+    }
+    // Zeros, a rate or a TIN alone name no bill: the month is saved.
+    form->fg2->setTextMatrix(last, 3, "T9");
+    ui::clearShownMessages();
+    clickSave();
+    EXPECT_TRUE(successShown(kAdded)) << lastPrompt().toStdString();
+}
+
 TEST_F(FailedSaveTest, AFailureAtAnyStepLeavesTheMonthAsItWas)
 {
     ado::Connection holder;   // keeps the shared handle, and with it a setting, alive
     holder.Open(form10ConnectString());
-    // `statement` runs before the `nth` start of `step` (none: the step throws).
+    // `statement` (its lines one by one) runs before the `nth` start of `step` (none: the step throws).
     struct Fault { QString step; const char* statement; QStringList mentioned; int nth = 1; };
     std::vector<Fault> faults = {
         // The month summary table disappears after the registers were rewritten.
@@ -291,6 +328,9 @@ TEST_F(FailedSaveTest, AFailureAtAnyStepLeavesTheMonthAsItWas)
         {"procLoadRptSalesC",
          "CREATE TRIGGER refuse BEFORE UPDATE ON tblRptSales BEGIN SELECT RAISE(ABORT, 'refused by the test'); END",
          {"filling the sales summary report row", "refused by the test"}, 2},
+        // Two tables gone: the message names the first failure, not the last.
+        {"procLoadKey", "DROP TABLE tblRptPurchaseInterStateC\nDROP TABLE tblRptSales",
+         {"preparing the report key rows:\nno such table: tblRptPurchaseInterStateC |"}},
     };
     for (const char* step : {"procLoadKey", "procWritePurchase", "procReadPurchase",
                              "procDeleteDealerRows tblRptPurchase1", "procLoadRptPurchase",
@@ -307,7 +347,8 @@ TEST_F(FailedSaveTest, AFailureAtAnyStepLeavesTheMonthAsItWas)
                 return;
             if (!f.statement)
                 throw ado::Error(-1, "injected failure");
-            Module2().Form10Connection->Execute(f.statement);
+            for (const QString& statement : QString(f.statement).split('\n'))
+                Module2().Form10Connection->Execute(statement);
         };
         clickSave();
         holder.Execute("PRAGMA query_only = OFF");

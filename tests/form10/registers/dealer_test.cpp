@@ -143,9 +143,10 @@ TEST_F(DealerTest, TwoDealersKeepTheSameMonthApartThroughSaveExportAndPrint)
     EXPECT_EVENTUALLY(form->CrystalReport1->previewWindow() == nullptr);
     for (ui::CommandButton* button : {form->cmdPrint1, form->Command2}) {
         ui::clearShownMessages();
-        EXPECT_EQ(printed(button), "<no report> Nothing has been saved for this dealer yet, so there is no "
-                                   "register to print.\n\nSave a month on this screen first: PRINT shows the "
-                                   "month this dealer saved last.");
+        EXPECT_EQ(printed(button), "<no report> There is no register of this dealer to print: no month has been "
+                                   "saved for this dealer yet, or the bills of the month saved last have been "
+                                   "deleted.\n\nSave a month on this screen with Add first: PRINT shows the month "
+                                   "this dealer saved last.");
     }
     const QString report = keySaveExportPrint(1);
     expectMentions(report, {"Dealer  " + kSecond.name, "Dealer code  " + kSecond.code, "Beta Traders"});

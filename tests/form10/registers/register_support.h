@@ -280,6 +280,9 @@ protected:
         const QStringList cells = {QString::number(row), date, party, "", "", rate, amount, "0.00", "0.00", amount};
         for (int c = 0; c < 10; ++c)
             g.setTextMatrix(row, c, cells[c]);
+        // The editor over the current cell shows what the cell now holds, as after entering it:
+        // text in it that differs from the cell counts as typed.
+        (&g == form->fg1 ? form->txtGrid1 : form->txtGrid2)->setText(g.Text());
     }
 
     QString label(const char* name) const

@@ -205,6 +205,13 @@ TEST_F(MonthList, RowsBeingKeyedSurviveALookAtAnotherWindowUntilSavedOrDeleted)
     lookAway();
     EXPECT_EQ(form->fg1->TextMatrix(1, 2), "Changed Elsewhere");
 
+    // So does a place typed: the stored place is not read over it.
+    focus(form->txtPlace);
+    QTest::keyClicks(form->txtPlace, "Typed Place");
+    exec(db, "UPDATE tblPurchase1 SET Place='Stored Place'");
+    lookAway();
+    EXPECT_EQ(form->txtPlace->Text(), "Typed Place");
+
     // Text typed into a cell editor and not yet entered counts as an edit too.
     focus(form->txtGrid2);
     form->fg2->setRow(1);

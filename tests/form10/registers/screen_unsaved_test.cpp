@@ -35,9 +35,10 @@ protected:
     void expectAsked(const QString& month, const QString& action, const QString& bills = "bills", size_t before = 0)
     {
         ASSERT_EQ(messages().size(), before + 1) << action.toStdString() << ": " << lastPrompt().toStdString();
-        EXPECT_EQ(messages()[before].prompt, QString("The %1 keyed for %2 have not been saved.\r\n\r\nIf you %3 now, "
-                                                     "they are lost.\r\n\r\nDiscard the unsaved %1 of %2?")
-                                                 .arg(bills, month, action));
+        const bool one = bills == "place";
+        EXPECT_EQ(messages()[before].prompt, QString("The %1 keyed for %2 %4 not been saved.\r\n\r\nIf you %3 now, "
+                                                     "%5 lost.\r\n\r\nDiscard the unsaved %1 of %2?")
+                                                 .arg(bills, month, action, QString(one ? "has" : "have"), QString(one ? "it is" : "they are")));
         EXPECT_EQ(messages()[before].buttons, kQuestion);
         EXPECT_EQ(messages()[before].title, "Unsaved bills");
         ui::clearShownMessages();
@@ -120,6 +121,27 @@ TEST_F(UnsavedBills, CloseAsksOnlyOverUnsavedBillsAndNoKeepsTheScreenAsItWas)
     EXPECT_FALSE(ui::formLoaded<frmNormal>());
     EXPECT_TRUE(ui::form<frmSelect>().isVisible());
     EXPECT_EQ(dump(db), stored);   // thrown away, as answered
+}
+
+TEST_F(UnsavedBills, APlaceTypedAndNotSavedAsksAsBillsDoUntilAddSavesIt)
+{
+    focus(form->txtPlace);
+    QTest::keyClicks(form->txtPlace, "Kochi");
+    answer = ui::vbNo;
+    click(form->cmdClose);
+    expectAsked(currentMonth(), "close the register screen", "place");
+    chooseMonth(true);
+    expectAsked(currentMonth(), "show " + neighbour(), "place");
+    EXPECT_EQ(form->txtPlace->Text(), "Kochi");
+    keyBill(true, {"02-06-26", "Keyed Seller", "T", "B", P4, "10", "0.40", "0"});
+    click(form->cmdClose);
+    expectAsked(currentMonth(), "close the register screen", "bills and the place");
+    click(form->cmdAdd);
+    EXPECT_EQ(count(db, "tblPurchase1", "Place='Kochi'"), 2);
+    ui::clearShownMessages();
+    click(form->cmdClose);
+    EXPECT_TRUE(messages().empty()) << lastPrompt().toStdString();
+    EXPECT_FALSE(ui::formLoaded<frmNormal>());
 }
 
 TEST_F(UnsavedBills, SalesBillsAloneAskOnEveryRoadThatWouldEndThemAndNoLeavesBothWindowsAsTheyWere)
@@ -281,6 +303,20 @@ TEST_F(UnsavedBills, ASaveOverBillsOfAnotherYearAsksNamingTheMonthAndBothYearsAn
     click(form->cmdAdd);
     ASSERT_EQ(messages().size(), 1u) << messages()[0].prompt.toStdString();
     EXPECT_EQ(count(db, "tblSales"), 2);
+
+    // A grid that holds no dated bill names no year to replace: nothing asked.
+    focus(form->txtGrid1);
+    for (int i = 0; i < 3; ++i) {
+        form->fg1->setRow(1);
+        key(form->txtGrid1, Qt::Key_Y, Qt::ControlModifier);
+    }
+    ASSERT_EQ(form->fg1->TextMatrix(1, 2), "");
+    exec(db, "UPDATE tblPurchase1 SET BillDate = '2025-06-07'");
+    ui::clearShownMessages();
+    answer = ui::vbNo;
+    click(form->cmdAdd);
+    ASSERT_EQ(messages().size(), 1u) << lastPrompt().toStdString();
+    EXPECT_EQ(count(db, "tblPurchase1", "Party IS NOT NULL"), 0);
 
     // The sales register asks for itself, naming every year.
     exec(db, "UPDATE tblSales SET BillDate = '2024-06-08' WHERE Party = 'This Year Buyer'");

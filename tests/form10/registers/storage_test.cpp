@@ -77,6 +77,26 @@ TEST_F(StorageTest, OfTwoBlankRowsAfterABillTheFirstGoesAndTheSecondIsStoredBare
     EXPECT_EQ(g.Rows(), 3);
 }
 
+TEST_F(StorageTest, ARowWithARateIsNoBlankRowAndIsStoredButNotPrinted)
+{
+    // After a bill, a row left with a rate picked and its figures at 0: Add keeps it.
+    keyBill(true, kPurchases[0]);
+    focus(form->txtGrid1);
+    form->fg1->setCol(4);
+    key(form->txtGrid1, Qt::Key_Return);
+    pick(true, P4);
+    for (int i = 0; i < 4; ++i)
+        key(form->txtGrid1, Qt::Key_Return);
+    ASSERT_EQ(form->fg1->Rows(), 4);
+    click(form->cmdAdd);
+    EXPECT_EQ(lastPrompt(), "RECORD ADDED  SUCCESSFULLY");
+    EXPECT_EQ(count(db, "tblPurchase1"), 2);
+    EXPECT_EQ(count(db, "tblPurchase1", "RateOfTax='      4' AND BillDate IS NULL AND Party IS NULL AND Amount=0"), 1);
+    // The printed register lists the bill alone.
+    EXPECT_EQ(count(db, "tblRptPurchase1"), 1);
+    EXPECT_EQ(count(db, "tblRptPurchase1", "Party='Alpha Agencies'"), 1);
+}
+
 // No text the screen shows is an infinity.
 void expectNoInfinity(const frmNormal& form)
 {
