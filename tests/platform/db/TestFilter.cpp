@@ -60,6 +60,7 @@ TEST_F(Filters, EachFormOfTheGrammarSelectsItsRows)
         {"Flag =-1", {"1", "3"}},
         {"Flag =0", {"2", "5"}},
         {"ID >= 2 AND ID < 4", {"2", "3"}},
+        {"Amount <= 12", {"1", "3", "5"}},
         // the one-day date range
         {"Issued>=#18/Dec/1982# AND Issued<#19/Dec/1982# ", {"1"}},
         {"Issued>=#05/Mar/2009# AND Issued<#06/Mar/2009# ", {"5"}},

@@ -20,7 +20,7 @@ protected:
                           "INSERT INTO items VALUES (1, 'one', 1.5, '2009-01-02', x'0102', 1, NULL);"
                           "INSERT INTO items VALUES (2, 'two', NULL, NULL, NULL, 0, 'n');"
                           "INSERT INTO items VALUES (3, 'three', 3.25, '2010-12-31', NULL, NULL, NULL);"
-                          "INSERT INTO items VALUES (3, 'three', 3.25, '2010-12-31', NULL, NULL, NULL);"
+                          "INSERT INTO items VALUES (3, 'three', 3.25, '2010-12-31', NULL, NULL, 'last');"
                           "CREATE TABLE empty (a TEXT, loose);");
         cn = open("r.mdb");
     }
@@ -141,7 +141,7 @@ TEST_F(Recordsets, AnEditIsSavedOnMovingOffForTheCurrentRowOnlyAndSeenByClones)
     EXPECT_EQ(view->Fields("name").Value().toString(), "uno");
     EXPECT_EQ(count("name = 'uno'"), 1);
 
-    auto twins = query(cn, "SELECT name, price FROM items WHERE id = 3");   // two identical rows
+    auto twins = query(cn, "SELECT name, price FROM items WHERE id = 3");   // two rows alike in all it reads
     twins->MoveLast();
     twins->Fields("price") = Variant("7.5");   // text into a REAL column reads back as a number
     twins->Update();
@@ -175,13 +175,14 @@ TEST_F(Recordsets, ReadOnlyClonesRecordsetsAndExpressionsRefuseEdits)
 
 TEST_F(Recordsets, DeleteRemovesTheRowAndBookmarksFindTheSameRowInClones)
 {
-    auto rs = query(cn, "SELECT * FROM items ORDER BY id");
+    auto rs = query(cn, "SELECT * FROM items ORDER BY id, note");
     auto other = rs->Clone();
     rs->MoveNext();   // on 'two'
     rs->Delete();
     EXPECT_EQ(errorNumber([&] { rs->Fields("name").Value(); }), err::NoCurrentRecord);
-    rs->MoveNext();
-    EXPECT_EQ(rs->Fields("name").Value().toString(), "three");
+    EXPECT_EQ(rs->RecordCount(), 3);   // the deleted row, still current, is not counted
+    rs->MoveNext();   // the row after the deleted one, not the last
+    EXPECT_EQ(rs->Fields("name").Value().toString() + "|" + rs->Fields("note").Value().toDisplayString(), "three|");
     EXPECT_EQ(rs->RecordCount(), 3);
     EXPECT_EQ(other->RecordCount(), 3);
     EXPECT_EQ(count("id = 2"), 0);
