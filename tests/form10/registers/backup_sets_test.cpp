@@ -362,8 +362,16 @@ TEST_F(BackUpSetTest, ADamagedPlanIsNamedWithWhatItHoldsAndWhatToDoUntilItIsRemo
                                 "they replace being set aside in " + folder.file("Replaced-2026-07-01-090507") + ".\n";
     const QString inBackUp = "its plan " + backUpPlan + " is damaged: no data file's name can be read in it.\n";
     const QString advice = "then remove " + plan + ". Lumora then puts back any <name>.old whose file is missing";
-    expectMentions(recover(), {inProgram, inBackUp, advice, "Check the data files TAXDATA.mdb, nwForm10DB.mdb, "
-                                                            "Form10Data.mdb in " + folder.path()});
+    // A first backup's unfinished folder, its plan's one line of three fields: its own advice.
+    QTemporaryDir driveC;
+    const QString staging = backUp(driveC) + ".new", stagingPlan = staging + "/data-files.plan";
+    ASSERT_TRUE(QDir().mkpath(staging) && QFile::copy(program("TAXDATA.mdb"), staging + "/TAXDATA.mdb"));
+    writeBytes(stagingPlan, "Lumora data files being replaced\n\nTAXDATA.mdb\t1\t0\n");
+    const QString inStaging = "its plan " + stagingPlan + " is damaged. As far as it can be read, it names TAXDATA.mdb.\n"
+                              "The folder holds only the copies of a first backup that did not finish";
+    expectMentions(recoverDataFiles(sys::FileSystemObject(), folder.path(), {root(driveA), root(driveB), root(driveC)}),
+                   {inProgram, inBackUp, inStaging, advice,
+                    "Check the data files TAXDATA.mdb, nwForm10DB.mdb, Form10Data.mdb in " + folder.path()});
     struct Unreadable : sys::FileSystemObject {
         QString ReadTextFile(const QString&) const override
         {
@@ -377,7 +385,8 @@ TEST_F(BackUpSetTest, ADamagedPlanIsNamedWithWhatItHoldsAndWhatToDoUntilItIsRemo
              {[&] { restoreDataFiles(sys::FileSystemObject(), backUp(driveA), folder.path()); },
               inProgram + "Until the plan is removed"},
              {[&] { backUpDataFiles(sys::FileSystemObject(), folder.path(), backUp(driveA)); }, inBackUp},
-             {[&] { backUpDataFiles(sys::FileSystemObject(), folder.path(), backUp(driveB)); }, inProgram}}) {
+             {[&] { backUpDataFiles(sys::FileSystemObject(), folder.path(), backUp(driveB)); }, inProgram},
+             {[&] { backUpDataFiles(sys::FileSystemObject(), folder.path(), backUp(driveC)); }, inStaging}}) {
         try {
             change();
             ADD_FAILURE() << "not refused";
@@ -386,6 +395,7 @@ TEST_F(BackUpSetTest, ADamagedPlanIsNamedWithWhatItHoldsAndWhatToDoUntilItIsRemo
         }
     }
     EXPECT_EQ(entriesIn(folder.path()), entries);
+    EXPECT_EQ(entriesIn(staging), (QStringList{"TAXDATA.mdb", "data-files.plan"}));
     ASSERT_TRUE(QFile::remove(plan) && QFile::remove(backUpPlan));
     EXPECT_EQ(recover(), "");
     EXPECT_FALSE(QFile::exists(program("TAXDATA.mdb.new")));
