@@ -374,6 +374,7 @@ QString replaceSet(const FileSystemObject& fso, const Change& c)
             const QString staged = in(c.to, stagedName(name));
             step(QStringLiteral("The file ") + source + QStringLiteral(" could not be copied to ") + target,
                  [&] { fso.CopyDatabaseFile(source, staged); });
+            // A courtesy: where the volume keeps no modes, the copy stays as it was made.
             if (had)
                 step(QStringLiteral("The permissions of ") + target + QStringLiteral(" could not be kept"),
                      [&] { fso.SetMode(staged, fso.Mode(target)); });

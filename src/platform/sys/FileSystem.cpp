@@ -83,8 +83,8 @@ void FileSystemObject::CreateFolder(const QString& path) const
         raise(ado::err::FileExists, "File already exists");
     if (!QFileInfo(QFileInfo(QDir::cleanPath(p)).absolutePath()).isDir())
         raise(ado::err::PathNotFound, "Path not found");
-    if (!QDir().mkdir(p))
-        raise(ado::err::PermissionDenied, "Permission denied");
+    if (::mkdir(encoded(p).constData(), 0777) != 0)
+        raiseErrno(errno);   // a full volume is full, not read-only
 }
 
 void FileSystemObject::CopyFile(const QString& source, const QString& destination, bool overwrite) const
@@ -170,10 +170,14 @@ unsigned FileSystemObject::Mode(const QString& path) const
     return status.st_mode & 07777;
 }
 
-void FileSystemObject::SetMode(const QString& path, unsigned mode) const
+bool FileSystemObject::SetMode(const QString& path, unsigned mode) const
 {
-    if (::chmod(encoded(localPath(path)).constData(), mode & 07777) != 0)
-        raiseErrno(errno);
+    if (::chmod(encoded(localPath(path)).constData(), mode & 07777) == 0)
+        return true;
+    const int error = errno;
+    if (error == EPERM || error == ENOSYS || error == EOPNOTSUPP)
+        return false;
+    raiseErrno(error);
 }
 
 void FileSystemObject::WriteTextFile(const QString& path, const QString& text) const

@@ -19,7 +19,7 @@ public:
     virtual bool FolderExists(const QString& path) const;
     virtual bool FileExists(const QString& path) const;
     // 58 when something of that name exists, 76 when the parent folder is missing, 70 when
-    // the parent cannot be written.
+    // the parent cannot be written, 61 when its volume is full.
     virtual void CreateFolder(const QString& path) const;
     // Removes an empty folder.
     virtual void DeleteFolder(const QString& path) const;
@@ -36,7 +36,10 @@ public:
     virtual void DeleteFile(const QString& path) const;
     // The permission bits of a file (as chmod takes them: 0644, 0444).
     virtual unsigned Mode(const QString& path) const;
-    virtual void SetMode(const QString& path, unsigned mode) const;
+    // False, nothing changed, when the system will not change them: EPERM (the file is
+    // another's, or its volume keeps no modes, as FAT does), ENOSYS or EOPNOTSUPP (some
+    // network and removable volumes). Any other failure raises.
+    virtual bool SetMode(const QString& path, unsigned mode) const;
     // A small text file written whole or not at all: into a new file beside it, made
     // durable (SyncFile), then renamed over `path` and the rename made durable (SyncFolder).
     virtual void WriteTextFile(const QString& path, const QString& text) const;

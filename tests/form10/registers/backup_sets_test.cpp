@@ -40,7 +40,7 @@ public:
     }
     void MoveFile(const QString& s, const QString& d) const override { next("MoveFile", s), Base::MoveFile(s, d); }
     void DeleteFile(const QString& p) const override { next("DeleteFile", p), Base::DeleteFile(p); }
-    void SetMode(const QString& p, unsigned m) const override { next("SetMode", p), Base::SetMode(p, m); }
+    bool SetMode(const QString& p, unsigned m) const override { return next("SetMode", p), Base::SetMode(p, m); }
     void WriteTextFile(const QString& p, const QString& t) const override { next("WriteTextFile", p), Base::WriteTextFile(p, t); }
     void SyncFile(const QString& p) const override { next("SyncFile", p), Base::SyncFile(p); }
     void SyncFolder(const QString& p) const override { next("SyncFolder", p), Base::SyncFolder(p); }

@@ -1,6 +1,7 @@
 // The backup window on temporary folders standing in for drive roots.
 #include "backup_support.h"
 
+#include "ChildProcess.h"
 #include "HeldWriteLock.h"
 #include "TextFit.h"
 #include "platform/db/Error.h"
@@ -14,7 +15,7 @@
 
 #include <algorithm>
 #include <csignal>
-#include <sched.h>
+#include <cerrno>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -23,29 +24,6 @@
 using namespace f10test;
 
 namespace {
-
-// Runs `run` in a child process; returns the text it gives back.
-QString inChild(const std::function<QString()>& run)
-{
-    int out[2];
-    if (::pipe(out) != 0)
-        return "<no pipe>";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(out[0]);
-        const QByteArray said = run().toUtf8();
-        [[maybe_unused]] const ssize_t written = ::write(out[1], said.constData(), size_t(said.size()));
-        _exit(0);
-    }
-    ::close(out[1]);
-    QByteArray got;
-    char chunk[4096];
-    for (ssize_t n; (n = ::read(out[0], chunk, sizeof chunk)) > 0;)
-        got.append(chunk, n);
-    ::close(out[0]);
-    ::waitpid(child, nullptr, 0);
-    return QString::fromUtf8(got);
-}
 
 TEST_F(BackUpTest, TheLaterDriveHoldingTheFolderIsTheBackUpPathAndWithNoneTheFirstIsOffered)
 {
@@ -271,7 +249,7 @@ TEST_F(BackUpTest, BackUpToARootThatCannotBeWrittenSaysSoAndAnotherDriveChosenBy
     ::chmod(QFile::encodeName(locked.path()).constData(), 0555);
     if (QDir(locked.path()).mkdir("probe")) {   // permissions do not bind this account
         QDir(locked.path()).rmdir("probe");
-        lockedRoot = "/proc/";
+        lockedRoot = "/sys/";
     }
     sys::setLogicalDrives(QStringList{lockedRoot, root(driveB)});
     openWindow();
@@ -296,14 +274,11 @@ TEST_F(BackUpTest, BackUpToARootThatCannotBeWrittenSaysSoAndAnotherDriveChosenBy
 
     // A backup folder on a volume mounted read-only (in a child with a mount namespace of its
     // own) is said to be so, not called missing.
-    const QString noMount = "<no read-only mount>";
-    const QString said = inChild([&]() -> QString {
+    const QString said = inOwnMounts([&]() -> QString {
         const QByteArray place = QFile::encodeName(backUp(driveB));
-        if ((::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-            || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-            || ::mount(place.constData(), place.constData(), nullptr, MS_BIND, nullptr) != 0
+        if (::mount(place.constData(), place.constData(), nullptr, MS_BIND, nullptr) != 0
             || ::mount(nullptr, place.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
-            return noMount;
+            return kNoOwnMounts;
         try {
             backUpDataFiles(sys::FileSystemObject(), folder.path(), backUp(driveB));
             return "backed up";
@@ -311,11 +286,79 @@ TEST_F(BackUpTest, BackUpToARootThatCannotBeWrittenSaysSoAndAnotherDriveChosenBy
             return e.Description();
         }
     });
-    if (said == noMount)
+    if (said == kNoOwnMounts)
         GTEST_SKIP() << "this system allows no read-only mount here";
     EXPECT_EQ(said, "The file " + program("TAXDATA.mdb") + " could not be copied to " + backUp(driveB, "TAXDATA.mdb")
                         + ": the place is read-only or permission is denied (Read-only file system).\n\nNothing was "
                           "backed up: the backup in " + backUp(driveB) + " is as it was.");
+}
+
+// A volume with no room left (a small volume that only a child sees) is said to be full, not
+// read-only: first no room for the backup folder, then none for a copy.
+TEST_F(BackUpTest, BackUpToAFullVolumeSaysTheDiskIsFullAndLeavesNothingThere)
+{
+    const QString said = inOwnMounts([&]() -> QString {
+        QStringList out;
+        const QByteArray place = QFile::encodeName(driveB.path());
+        for (const char* room : {"nr_inodes=1", "size=64k"}) {
+            if (::mount("lumora-test", place.constData(), "tmpfs", 0, room) != 0)
+                return kNoOwnMounts;
+            try {
+                backUpDataFiles(sys::FileSystemObject(), folder.path(), backUp(driveB));
+                out << "backed up";
+            } catch (const ado::Error& e) {
+                out << e.Description();
+            }
+            out << "left: " + entriesIn(driveB.path()).join(",");
+            ::umount(place.constData());
+        }
+        return out.join("\n--\n");
+    });
+    if (said == kNoOwnMounts)
+        GTEST_SKIP() << "this system allows no mount of a small volume here";
+    const QString nothing = "\n\nNothing was backed up: no backup folder was made.";
+    const QStringList parts = said.split("\n--\n");
+    ASSERT_EQ(parts.size(), 4) << said.toStdString();
+    EXPECT_EQ(parts[0], "The backup folder " + backUp(driveB) + " could not be made: the disk is full (Disk full)." + nothing);
+    EXPECT_TRUE(parts[2].startsWith("The file " + program("nwForm10DB.mdb") + " could not be copied to "))
+        << parts[2].toStdString();
+    expectMentions(parts[2], {": the disk is full (", nothing});
+    EXPECT_EQ(parts[1] + parts[3], "left: left: ");
+}
+
+// A volume whose files keep no modes refuses to change them (EPERM, ENOSYS or EOPNOTSUPP; here
+// a filter on a child's system calls): Back Up over a backup goes on. Any other failure stops it.
+TEST_F(BackUpTest, BackUpOverABackUpGoesOnWhereTheVolumeKeepsNoFileModes)
+{
+    backUpDataFiles(sys::FileSystemObject(), folder.path(), backUp(driveA));
+    const QString noFilter = "<no filter>";
+    for (const int error : {EPERM, ENOSYS, EOPNOTSUPP, EIO}) {
+        SCOPED_TRACE(error);
+        exec(program("TAXDATA.mdb"), QString("CREATE TABLE Since%1 (x TEXT)").arg(error));
+        const auto before = dumps(backUp(driveA));
+        const QString said = inChild([&]() -> QString {
+            if (!failModeChanges(error))
+                return noFilter;
+            try {
+                backUpDataFiles(sys::FileSystemObject(), folder.path(), backUp(driveA));
+                return "backed up";
+            } catch (const ado::Error& e) {
+                return e.Description();
+            }
+        });
+        if (said == noFilter)
+            GTEST_SKIP() << "this system allows no filter of a process's calls here";
+        if (error == EIO) {
+            EXPECT_EQ(said, "The permissions of " + backUp(driveA, "TAXDATA.mdb") + " could not be kept: it could not "
+                            "be read or written (Input/output error).\n\nNothing was backed up: the backup in "
+                            + backUp(driveA) + " is as it was.");
+            EXPECT_TRUE(dumps(backUp(driveA)) == before);
+        } else {
+            EXPECT_EQ(said, "backed up");
+            EXPECT_TRUE(dumps(backUp(driveA)) == dumps(folder.path()));
+        }
+        EXPECT_EQ(entriesIn(backUp(driveA)), kDataFileNames);
+    }
 }
 
 // A Save killed half-way leaves a journal beside the Form 10 database: Back Up rolls it back

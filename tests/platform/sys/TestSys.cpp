@@ -47,7 +47,7 @@ TEST(FileSystemObject, FoldersCopiesMovesAndDeletes)
     EXPECT_TRUE(fso.FolderExists(backup));
     EXPECT_EQ(errorNumber([&] { fso.CreateFolder(backup); }), 58);
     EXPECT_EQ(errorNumber([&] { fso.CreateFolder(d + "/no/such/parent"); }), 76);
-    EXPECT_EQ(errorNumber([&] { fso.CreateFolder("/proc/Lumora1BackUp"); }), 70);   // a root nobody can write
+    EXPECT_EQ(errorNumber([&] { fso.CreateFolder("/sys/Lumora1BackUp"); }), 70);   // a root nobody can write
 
     writeFile(d + "/a.mdb", "first");
     fso.CopyFile(d + "/a.mdb", backup + "\\a.mdb");
