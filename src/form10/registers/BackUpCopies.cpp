@@ -482,8 +482,26 @@ void unlessHeld(const QString& place, const std::function<void()>& recover)
         recover();
 }
 
-const QString kUnfinished = QStringLiteral(
-    "\n\nNot every file could be put back yet. Lumora puts them back the next time it starts or this window opens.");
+// What a failed change whose undoing could not be finished leaves for recovery, as it is for each
+// kind of change: a first backup set nothing aside, it made a folder of copies.
+const QString kNextTime = QStringLiteral(" the next time it starts or this window opens");
+
+QString leftOfFirstBackUp(const QString& backUpFolder)
+{
+    return QStringLiteral("\n\nThe unfinished backup folder ") + stagingFolderOf(backUpFolder)
+           + QStringLiteral(" could not be removed yet. Lumora removes it") + kNextTime
+           + QStringLiteral("; no backup folder was made.");
+}
+QString leftOfBackUp(const QString& backUpFolder)
+{
+    return QStringLiteral("\n\nNot every file of the backup in ") + backUpFolder
+           + QStringLiteral(" could be put back yet. Lumora puts them back") + kNextTime + QLatin1Char('.');
+}
+QString leftOfRestore()
+{
+    return QStringLiteral("\n\nNot every data file it replaced could be put back yet. Lumora puts them back") + kNextTime
+           + QLatin1Char('.');
+}
 
 } // namespace
 
@@ -497,7 +515,8 @@ void backUpDataFiles(const sys::FileSystemObject& fso, const QString& programFol
         else
             replaceSet(fso, {programFolder, backUpFolder, false});
     } catch (const NotUndone& e) {
-        throw ado::Error(e.Number(), e.Description() + kUnfinished, e.Source());
+        const QString left = first ? leftOfFirstBackUp(backUpFolder) : leftOfBackUp(backUpFolder);
+        throw ado::Error(e.Number(), e.Description() + left, e.Source());
     } catch (const ado::Error& e) {
         const QString state = first ? QStringLiteral("no backup folder was made.")
                                     : QStringLiteral("the backup in ") + backUpFolder + QStringLiteral(" is as it was.");
@@ -511,7 +530,7 @@ QString restoreDataFiles(const sys::FileSystemObject& fso, const QString& backUp
     try {
         return replaceSet(fso, {backUpFolder, programFolder, true});
     } catch (const NotUndone& e) {
-        throw ado::Error(e.Number(), e.Description() + kUnfinished, e.Source());
+        throw ado::Error(e.Number(), e.Description() + leftOfRestore(), e.Source());
     } catch (const ado::Error& e) {
         throw ado::Error(e.Number(),
                          e.Description() + QStringLiteral("\n\nNothing was restored: the data files are as they were."),

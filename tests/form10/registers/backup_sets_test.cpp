@@ -96,17 +96,21 @@ protected:
         std::function<void(const sys::FileSystemObject&)> run;
         QString target;                                // the folder whose set it replaces
         std::map<QString, QString> oldSet, newSet;     // no old set: no folder before
+        QString leftToUndo;                            // how a failure whose undoing is unfinished ends
     };
     std::vector<Sequence> sequences()
     {
         const QString programFolder = folder.path();
         return {
             {"Back Up over a backup", [=, this](auto& fso) { backUpDataFiles(fso, programFolder, backUp(driveA)); },
-             backUp(driveA), backUpSet, programSet},
+             backUp(driveA), backUpSet, programSet,
+             "\n\nNot every file of the backup in " + backUp(driveA) + " could be put back yet." + kNextTime},
             {"first Back Up", [=, this](auto& fso) { backUpDataFiles(fso, programFolder, backUp(driveB)); },
-             backUp(driveB), {}, programSet},
+             backUp(driveB), {}, programSet,
+             "\n\nThe unfinished backup folder " + backUp(driveB) + ".new could not be removed yet. Lumora removes it "
+             "the next time it starts or this window opens; no backup folder was made."},
             {"Restore", [=, this](auto& fso) { restoreDataFiles(fso, backUp(driveA), programFolder); }, programFolder,
-             programSet, backUpSet},
+             programSet, backUpSet, "\n\nNot every data file it replaced could be put back yet." + kNextTime},
         };
     }
 
@@ -135,6 +139,7 @@ protected:
         }
         return state + (wrong.isEmpty() ? "" : " but " + wrong.join("; "));
     }
+    const QString kNextTime = " Lumora puts them back the next time it starts or this window opens.";
     QString recover()
     {
         return recoverDataFiles(sys::FileSystemObject(), folder.path(), {root(driveA), root(driveB)});
@@ -192,8 +197,10 @@ TEST_F(BackUpSetTest, EachChangeFailingOrKilledInTurnLeavesTheWholeOldSetOrTheWh
                     expectMentions(failure, {"the disk is full (Disk full)."});
                     // The set is whole at once; what a pulled drive kept from being removed goes at recovery.
                     const QString state = setState(s);
-                    const bool unfinished = failure.contains("Not every file could be put back yet");
+                    const bool unfinished = failure.contains("the next time it starts or this window opens");
                     EXPECT_FALSE(mode == Steps::Fail && unfinished) << failure.toStdString();
+                    // What is left to undo, as it is for that kind of change: a first backup set nothing aside.
+                    EXPECT_TRUE(!unfinished || failure.endsWith(s.leftToUndo)) << failure.toStdString();
                     if (!unfinished) {
                         EXPECT_TRUE(mode == Steps::Fail ? state == "old" : state.startsWith("old"))
                             << state.toStdString() << "\n" << failure.toStdString();
