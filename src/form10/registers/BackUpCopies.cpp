@@ -168,20 +168,20 @@ struct Plan {
                + QLatin1Char('.');
     const QString advice =
         unfinishedFirstBackUp
-            ? QStringLiteral("The folder holds only the copies of a first backup that did not finish; it stays, and no "
-                             "backup is made beside it, until the plan is removed. Remove ")
-                  + path + QStringLiteral(": Lumora then removes the folder and backs up afresh.")
-            : QStringLiteral("Until the plan is removed, Lumora leaves the files there as they are, and no backup or "
-                             "restore uses them. Check the data files ")
-                  + dataFileNames().join(QStringLiteral(", ")) + QStringLiteral(" in ") + folder
-                  + QStringLiteral(": each may be the old file or its new copy, or be missing, set aside as "
-                                   "<name>.old or in a Replaced- folder; a copy not yet in place is <name>.new. Put "
-                                   "each file you keep under its own name, then remove ")
+            ? QStringLiteral("The folder holds only the copies of a first backup that did not finish: nothing in it is "
+                             "needed. To go on, remove ")
+                  + path + QStringLiteral(", then back up again.")
+            : QStringLiteral("Nothing is backed up or restored there until the plan is removed. To go on:\n1. In ")
+                  + folder + QStringLiteral(", check ") + dataFileNames().mid(0, 2).join(QStringLiteral(", "))
+                  + QStringLiteral(" and ") + dataFileNames().last()
+                  + QStringLiteral(": each may be the old file, its new copy (<name>.new) or set aside (<name>.old, "
+                                   "or in a Replaced- folder).\n2. Put each file you keep under its own name.\n3. "
+                                   "Remove ")
                   + path
-                  + QStringLiteral(". Lumora then puts back any <name>.old whose file is missing, removes any other "
-                                   "<name>.new and <name>.old there, and backs up and restores again.");
+                  + QStringLiteral(", then back up or restore again. Lumora tidies away the leftover <name>.new and "
+                                   "<name>.old files first.");
     throw ado::Error(err::FileDamaged,
-                     QStringLiteral("A backup or restore that was interrupted in ") + folder
+                     QStringLiteral("A backup or restore interrupted in ") + folder
                          + QStringLiteral(" cannot be undone: its plan ") + path + held + QLatin1Char('\n') + advice,
                      kSource);
 }

@@ -368,17 +368,22 @@ TEST_F(BackUpSetTest, ADamagedPlanIsNamedWithWhatItHoldsAndWhatToDoUntilItIsRemo
                               + " is damaged. As far as it can be read, it names TAXDATA.mdb, nwForm10DB.mdb, the files "
                                 "they replace being set aside in " + folder.file("Replaced-2026-07-01-090507") + ".\n";
     const QString inBackUp = "its plan " + backUpPlan + " is damaged: no data file's name can be read in it.\n";
-    const QString advice = "then remove " + plan + ". Lumora then puts back any <name>.old whose file is missing";
+    // What to do, in steps.
+    const QString advice = "Nothing is backed up or restored there until the plan is removed. To go on:\n1. In "
+                           + folder.path() + ", check TAXDATA.mdb, nwForm10DB.mdb and Form10Data.mdb: each may be the "
+                           "old file, its new copy (<name>.new) or set aside (<name>.old, or in a Replaced- folder).\n"
+                           "2. Put each file you keep under its own name.\n3. Remove " + plan + ", then back up or "
+                           "restore again. Lumora tidies away the leftover <name>.new and <name>.old files first.";
     // A first backup's unfinished folder, its plan's one line of three fields: its own advice.
     QTemporaryDir driveC;
     const QString staging = backUp(driveC) + ".new", stagingPlan = staging + "/data-files.plan";
     ASSERT_TRUE(QDir().mkpath(staging) && QFile::copy(program("TAXDATA.mdb"), staging + "/TAXDATA.mdb"));
     writeBytes(stagingPlan, "Lumora data files being replaced\n\nTAXDATA.mdb\t1\t0\n");
     const QString inStaging = "its plan " + stagingPlan + " is damaged. As far as it can be read, it names TAXDATA.mdb.\n"
-                              "The folder holds only the copies of a first backup that did not finish";
+                              "The folder holds only the copies of a first backup that did not finish: nothing in it "
+                              "is needed. To go on, remove " + stagingPlan + ", then back up again.";
     expectMentions(recoverDataFiles(sys::FileSystemObject(), folder.path(), {root(driveA), root(driveB), root(driveC)}),
-                   {inProgram, inBackUp, inStaging, advice,
-                    "Check the data files TAXDATA.mdb, nwForm10DB.mdb, Form10Data.mdb in " + folder.path()});
+                   {inProgram + advice, inBackUp, inStaging});
     struct Unreadable : sys::FileSystemObject {
         QString ReadTextFile(const QString&) const override
         {
@@ -390,7 +395,7 @@ TEST_F(BackUpSetTest, ADamagedPlanIsNamedWithWhatItHoldsAndWhatToDoUntilItIsRemo
     for (const auto& [change, says] :
          std::vector<std::pair<std::function<void()>, QString>>{
              {[&] { restoreDataFiles(sys::FileSystemObject(), backUp(driveA), folder.path()); },
-              inProgram + "Until the plan is removed"},
+              inProgram + advice},
              {[&] { backUpDataFiles(sys::FileSystemObject(), folder.path(), backUp(driveA)); }, inBackUp},
              {[&] { backUpDataFiles(sys::FileSystemObject(), folder.path(), backUp(driveB)); }, inProgram},
              {[&] { backUpDataFiles(sys::FileSystemObject(), folder.path(), backUp(driveC)); }, inStaging}}) {
