@@ -163,8 +163,11 @@ void frmBackUpRestore::procDriveList()
 {
     // Emptied first: each activation lists the drives once.
     cboDrive->Clear();
-    for (const QString& root : sys::logicalDrives())
+    DriveMarks.clear();
+    for (const QString& root : sys::logicalDrives()) {
         cboDrive->AddItem(root);
+        DriveMarks.insert(root, sys::markDrive(root));
+    }
 }
 
 int frmBackUpRestore::lastDriveWithBackUp(const ui::ComboBox& drives)
@@ -205,10 +208,29 @@ const sys::FileSystemObject& frmBackUpRestore::fileSystem()
     return *FileSystem;
 }
 
+QString frmBackUpRestore::driveInUse() const
+{
+    return BackUpRoot.isEmpty() ? ChosenDrive : BackUpRoot;
+}
+
 QString frmBackUpRestore::backUpFolder() const
 {
-    const QString root = BackUpRoot.isEmpty() ? ChosenDrive : BackUpRoot;
+    const QString root = driveInUse();
     return root.isEmpty() ? QString() : sys::localPath(root + kBackUpFolderName);
+}
+
+bool frmBackUpRestore::driveGone(const QString& nothingDone)
+{
+    const QString root = driveInUse();
+    const auto mark = DriveMarks.constFind(root);
+    if (mark != DriveMarks.cend() && sys::driveStillThere(root, *mark))
+        return false;
+    showFailure(QStringLiteral("The drive ") + root
+                + QStringLiteral(" is no longer there: it was removed or unmounted after this window listed it. "
+                                 "Connect it again, or close this window and open it again to list the drives as "
+                                 "they are now.\n")
+                + nothingDone);
+    return true;
 }
 
 void frmBackUpRestore::Command7_Click()
@@ -218,6 +240,8 @@ void frmBackUpRestore::Command7_Click()
         showFailure(QStringLiteral("Choose the drive to back up to."));
         return;
     }
+    if (driveGone(QStringLiteral("Nothing was backed up.")))
+        return;
     try {
         ui::HourglassGuard hourglass;
         backUpDataFiles(fileSystem(), programFolderPath(), folder);
@@ -231,6 +255,8 @@ void frmBackUpRestore::Command7_Click()
 void frmBackUpRestore::Command6_Click()
 {
     const QString folder = backUpFolder();
+    if (!folder.isEmpty() && driveGone(QStringLiteral("Nothing was restored.")))
+        return;
     if (folder.isEmpty() || !fileSystem().FolderExists(folder)) {
         const QString where = folder.isEmpty() ? QStringLiteral("no drive is chosen")
                                                : QStringLiteral("the folder ") + folder + QStringLiteral(" does not exist");

@@ -4,19 +4,19 @@
 // root that already holds the backup folder: that root is then fixed as the backup path;
 // otherwise the user picks a drive and the first backup makes the folder there. A blinking
 // label says which case holds. Each time it becomes active it first undoes a backup or restore
-// that a crash interrupted (see BackUpCopies.h). Failures are shown under one title with the
-// critical icon.
+// that a crash interrupted (see BackUpCopies.h). A Back Up or Restore on a drive that was a
+// mounted volume when listed, and is no longer one, is refused. Failures are shown under one
+// title with the critical icon.
 #pragma once
 
+#include "platform/sys/FileSystem.h"
 #include "platform/ui/forms/Form.h"
 
+#include <QHash>
 #include <QString>
 #include <memory>
 
 class QLabel;
-namespace sys {
-class FileSystemObject;
-}
 namespace ui {
 class ComboBox;
 class CommandButton;
@@ -66,12 +66,19 @@ private:
     void recoverInterruptedChanges();
     // The index of the last listed drive whose root holds the backup folder; -1 for none.
     int lastDriveWithBackUp(const ui::ComboBox& drives);
-    // The backup folder on the root in use: the backup root, else the chosen drive.
+    // The root in use: the backup root, else the chosen drive.
+    QString driveInUse() const;
+    // The backup folder on the root in use.
     QString backUpFolder() const;
+    // Says so, `nothingDone` added, when the root in use is no longer the drive listed: a
+    // volume unmounted since leaves its folder on the disk beneath, no place to write to or
+    // read a backup from.
+    bool driveGone(const QString& nothingDone);
     void showFocusColour(ui::CommandButton* button, bool focused);
 
     QString ChosenDrive;
     QString BackUpRoot;
+    QHash<QString, sys::DriveMark> DriveMarks;   // each listed root as it was when listed
     short BlinkCount = 0;
     std::unique_ptr<sys::FileSystemObject> FileSystem;
 };

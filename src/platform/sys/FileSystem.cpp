@@ -306,4 +306,94 @@ void setLogicalDrives(std::optional<QStringList> roots)
     driveOverride() = std::move(roots);
 }
 
+namespace {
+// A path of the mount table, where a blank, a tab, a new line and a backslash are written
+// as octal escapes ("\040").
+QString mountTablePath(const QByteArray& field)
+{
+    QByteArray path;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const auto octal = [&](qsizetype at) { return at < field.size() && field[at] >= '0' && field[at] <= '7'; };
+        if (field[i] == '\\' && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
+            path += char((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
+            i += 3;
+        } else {
+            path += field[i];
+        }
+    }
+    return QFile::decodeName(path);
+}
+
+std::unique_ptr<Mounts>& mountsOverride()
+{
+    static std::unique_ptr<Mounts> replacement;
+    return replacement;
+}
+
+// A root as the mount table names it: no trailing '/', no link on the way.
+QString placeOf(const QString& root)
+{
+    const QString clean = QDir::cleanPath(root);
+    const QString canonical = QFileInfo(clean).canonicalFilePath();
+    return canonical.isEmpty() ? clean : canonical;
+}
+} // namespace
+
+std::optional<QStringList> Mounts::mountPoints() const
+{
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    if (!table.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // Each line: id, parent id, device, root, mount point, then options.
+    QStringList points;
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() > 4)
+            points << mountTablePath(fields[4]);
+    }
+    return points;
+}
+
+std::optional<quint64> Mounts::deviceOf(const QString& path) const
+{
+    struct stat status {};
+    if (::stat(encoded(path).constData(), &status) != 0)
+        return std::nullopt;
+    return quint64(status.st_dev);
+}
+
+const Mounts& mounts()
+{
+    static const Mounts machine;
+    return mountsOverride() ? *mountsOverride() : machine;
+}
+
+void setMounts(std::unique_ptr<Mounts> replacement)
+{
+    mountsOverride() = std::move(replacement);
+}
+
+DriveMark markDrive(const QString& root)
+{
+    const QString place = placeOf(root);
+    const std::optional<quint64> device = mounts().deviceOf(place);
+    if (!device)
+        return {};
+    const std::optional<QStringList> table = mounts().mountPoints();
+    const std::optional<quint64> above = mounts().deviceOf(QFileInfo(place).path());
+    return {(table && table->contains(place)) || (above && *above != *device), *device};
+}
+
+bool driveStillThere(const QString& root, const DriveMark& mark)
+{
+    if (!mark.volume)
+        return true;
+    const QString place = placeOf(root);
+    const std::optional<quint64> device = mounts().deviceOf(place);
+    if (device && *device == mark.device)
+        return true;
+    const std::optional<QStringList> table = mounts().mountPoints();
+    return table && table->contains(place);
+}
+
 } // namespace sys

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 namespace sys {
@@ -75,6 +76,33 @@ private:
 QStringList logicalDrives();
 // Tests: the roots logicalDrives() gives instead of the machine's; std::nullopt restores them.
 void setLogicalDrives(std::optional<QStringList> roots);
+
+// Where the system has volumes mounted. Tests put their own in place with setMounts().
+class Mounts {
+public:
+    virtual ~Mounts() = default;
+    // The mount points of the mount table (/proc/self/mountinfo); std::nullopt when it
+    // cannot be read.
+    virtual std::optional<QStringList> mountPoints() const;
+    // The device holding `path`; std::nullopt when nothing is there.
+    virtual std::optional<quint64> deviceOf(const QString& path) const;
+};
+const Mounts& mounts();
+// Tests: nullptr puts the machine's back.
+void setMounts(std::unique_ptr<Mounts> replacement);
+
+// What a drive root was when the drive list was read: a mounted volume (a mount point, or a
+// device other than the folder above it) and its device, or a folder of another volume.
+struct DriveMark {
+    bool volume = false;
+    quint64 device = 0;
+};
+DriveMark markDrive(const QString& root);
+// A root that was a mounted volume is one still: the same device, or a mount point per the
+// mount table (another volume mounted in its place). Unmounted, its folder may stay, on the
+// disk beneath, where what is written vanishes from view when the volume is mounted again.
+// A root that was no volume is there as it is.
+bool driveStillThere(const QString& root, const DriveMark& mark);
 // The rule on its own: the roots for a home folder, a user name and the machine's mount points.
 QStringList driveRootsFrom(const QString& home, const QString& user, const QStringList& mountPoints);
 

@@ -100,6 +100,63 @@ TEST_F(BackUpTest, BackUpTakesConsistentCopiesOfAllThreeFilesAndReplacesThemTheN
     }
 }
 
+// The machine's mounts as a test sets them; a folder not named has device 1.
+struct TestMounts : sys::Mounts {
+    QStringList table;
+    std::map<QString, quint64> devices;
+    std::optional<QStringList> mountPoints() const override { return table; }
+    std::optional<quint64> deviceOf(const QString& path) const override
+    {
+        const auto it = devices.find(path);
+        return it == devices.end() ? 1 : it->second;
+    }
+};
+
+// A drive listed as a mounted volume and unmounted since, its folder left as one under /mnt
+// is: Back Up and Restore refuse, saying it is no longer there, and write nothing. Another
+// volume mounted in its place is a drive there.
+TEST_F(BackUpTest, ADriveUnmountedSinceItWasListedIsRefusedAndNothingIsWrittenThere)
+{
+    auto owned = std::make_unique<TestMounts>();
+    TestMounts& mounts = *owned;
+    sys::setMounts(std::move(owned));
+    const auto mountsBack = qScopeGuard([] { sys::setMounts(nullptr); });
+    const QString stick = QDir(driveB.path()).canonicalPath();
+    const auto mount = [&](quint64 device) { mounts.table = {stick}, mounts.devices[stick] = device; };
+    const auto unmount = [&] { mounts.table.clear(), mounts.devices.erase(stick); };
+    const auto before = programFiles();
+    const QString gone = "The drive " + root(driveB) + " is no longer there: it was removed or unmounted after this "
+                         "window listed it.";
+    mount(7);
+    openWindow();
+    w->cboDrive->setListIndex(1);
+    unmount();
+    click(w->Command7);
+    expectFailure({gone, "\nNothing was backed up."});
+    click(w->Command6);
+    expectRestoreRefused({gone}, before);
+    EXPECT_EQ(entriesIn(driveA.path()) + entriesIn(driveB.path()), QStringList());
+
+    mount(9);
+    click(w->Command7);
+    expectBackedUpTo(driveB);
+    // The drive holding the backup, fixed as the backup path.
+    w->Unload();
+    openWindow();
+    ASSERT_EQ(w->backUpRoot(), root(driveB));
+    changeEveryProgramFile();
+    const auto backedUp = dumps(backUp(driveB));
+    const auto changed = programFiles();
+    unmount();
+    for (ui::CommandButton* button : {w->Command7, w->Command6}) {
+        click(button);
+        expectFailure({gone, button == w->Command7 ? "\nNothing was backed up." : "\nNothing was restored."});
+    }
+    EXPECT_TRUE(dumps(backUp(driveB)) == backedUp);
+    EXPECT_TRUE(programFiles() == changed);
+    EXPECT_EQ(entriesIn(folder.path(), {"*.new", "*.old", "*.plan*", "Replaced-*"}), QStringList());
+}
+
 TEST_F(BackUpTest, TheDriveBoxShowsALongPathWholeOrByItsTwoEndsWithTheWholeInItsToolTip)
 {
     QTemporaryDir media;

@@ -1,5 +1,6 @@
 // The program folder, the file-system object and the drive roots a backup can go to.
 #include "../ui/UiTestUtil.h"
+#include "ChildProcess.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/ProgramFolder.h"
 
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 using uitest::errorNumber;
 
@@ -104,4 +106,38 @@ TEST(DriveList, HomeFirstThenMountedVolumesOfTheUserAndUnderMnt)
     ASSERT_FALSE(machine.isEmpty());
     for (const QString& root : machine)
         EXPECT_TRUE(root.endsWith('/')) << root.toStdString();
+}
+
+// A volume mounted at a folder (a small one that only a child sees, at a name with a blank) is
+// there until it is unmounted, when its folder stays; another volume mounted there counts. A
+// plain folder is there as it is.
+TEST(DriveList, AVolumeIsThereUntilItIsUnmountedAndAnotherMountedInItsPlaceCounts)
+{
+    QTemporaryDir dir;
+    const QString stick = dir.path() + "/USB STICK", plain = dir.path() + "/plain";
+    ASSERT_TRUE(QDir().mkpath(stick) && QDir().mkpath(plain));
+    const QString said = inOwnMounts([&]() -> QString {
+        const QByteArray at = QFile::encodeName(stick);
+        const auto mount = [](const QByteArray& place) {
+            return ::mount("lumora-test", place.constData(), "tmpfs", 0, "size=64k") == 0;
+        };
+        if (!mount(at))
+            return kNoOwnMounts;
+        const sys::DriveMark volume = sys::markDrive(stick + "/"), folder = sys::markDrive(plain + "/");
+        QString out = QString(volume.volume ? "volume" : "folder") + (folder.volume ? " volume:" : " folder:");
+        const auto there = [&] {
+            out += sys::driveStillThere(stick + "/", volume) ? '+' : '-';
+            out += sys::driveStillThere(plain + "/", folder) ? '+' : '-';
+        };
+        there();
+        ::umount(at.constData());
+        there();
+        mount(QFile::encodeName(plain));   // takes the device number let go: the next volume has another
+        mount(at);
+        there();
+        return out;
+    });
+    if (said == kNoOwnMounts)
+        GTEST_SKIP() << "this system allows no mount of a small volume here";
+    EXPECT_EQ(said, "volume folder:++-+++");
 }
