@@ -6,6 +6,7 @@
 
 #include "form10/registers/BackUpCopies.h"
 #include "form10/registers/frmBackUpRestore.h"
+#include "platform/db/Error.h"
 #include "platform/sys/FileSystem.h"
 
 #include <QDir>
@@ -93,6 +94,16 @@ protected:
         EXPECT_EQ(entriesIn(drive.path()), QStringList{kFolder});
         EXPECT_EQ(entriesIn(backUp(drive)), kDataFileNames);
         EXPECT_TRUE(dumps(backUp(drive)) == dumps(folder.path()));
+    }
+    // What a Back Up of the program folder into `backUpFolder` says: "backed up", or why not.
+    QString backUpSays(const QString& backUpFolder) const
+    {
+        try {
+            backUpDataFiles(sys::FileSystemObject(), folder.path(), backUpFolder);
+            return "backed up";
+        } catch (const ado::Error& e) {
+            return e.Description();
+        }
     }
     ui::MessageRecord last() const { return messages().empty() ? ui::MessageRecord{} : messages().back(); }
     // A failure: the critical icon, the one title, and each of `parts` in the text.

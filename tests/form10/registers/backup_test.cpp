@@ -336,12 +336,7 @@ TEST_F(BackUpTest, BackUpToARootThatCannotBeWrittenSaysSoAndAnotherDriveChosenBy
         if (::mount(place.constData(), place.constData(), nullptr, MS_BIND, nullptr) != 0
             || ::mount(nullptr, place.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
             return kNoOwnMounts;
-        try {
-            backUpDataFiles(sys::FileSystemObject(), folder.path(), backUp(driveB));
-            return "backed up";
-        } catch (const ado::Error& e) {
-            return e.Description();
-        }
+        return backUpSays(backUp(driveB));
     });
     if (said == kNoOwnMounts)
         GTEST_SKIP() << "this system allows no read-only mount here";
@@ -360,13 +355,7 @@ TEST_F(BackUpTest, BackUpToAFullVolumeSaysTheDiskIsFullAndLeavesNothingThere)
         for (const char* room : {"nr_inodes=1", "size=64k"}) {
             if (::mount("lumora-test", place.constData(), "tmpfs", 0, room) != 0)
                 return kNoOwnMounts;
-            try {
-                backUpDataFiles(sys::FileSystemObject(), folder.path(), backUp(driveB));
-                out << "backed up";
-            } catch (const ado::Error& e) {
-                out << e.Description();
-            }
-            out << "left: " + entriesIn(driveB.path()).join(",");
+            out << backUpSays(backUp(driveB)) << "left: " + entriesIn(driveB.path()).join(",");
             ::umount(place.constData());
         }
         return out.join("\n--\n");
@@ -396,12 +385,7 @@ TEST_F(BackUpTest, BackUpOverABackUpGoesOnWhereTheVolumeKeepsNoFileModes)
         const QString said = inChild([&]() -> QString {
             if (!failModeChanges(error))
                 return noFilter;
-            try {
-                backUpDataFiles(sys::FileSystemObject(), folder.path(), backUp(driveA));
-                return "backed up";
-            } catch (const ado::Error& e) {
-                return e.Description();
-            }
+            return backUpSays(backUp(driveA));
         });
         if (said == noFilter)
             GTEST_SKIP() << "this system allows no filter of a process's calls here";
