@@ -1,0 +1,85 @@
+#include "platform/ui/documents/RtfKeywords.h"
+
+#include "platform/ui/documents/RtfNotes.h"
+#include "platform/ui/documents/RtfTables.h"
+
+#include <deque>
+#include <string>
+#include <tuple>
+
+namespace ui::rtf {
+
+const std::unordered_map<std::string_view, Keyword>& keywords()
+{
+    static std::deque<std::string> madeNames;   // the words put together below
+    static const std::unordered_map<std::string_view, Keyword> table = [] {
+        std::unordered_map<std::string_view, Keyword> t;
+        for (const char* w : {"stylesheet", "info", "pict", "header", "headerl", "headerr",
+             "headerf", "footer", "footerl", "footerr", "footerf", "fldinst", "objdata", "listtable",
+             "listoverridetable", "revtbl", "rsidtbl", "generator", "themedata", "colorschememapping",
+             "datastore", "latentstyles", "pgdsctbl", "filetbl", "annotation", "atnid",
+             "atnauthor", "xe", "tc", "pn", "nonshppict", "shpinst", "sp", "sn", "sv", "xmlnstbl",
+             "mmathPr", "docvar", "private", "bkmkstart", "bkmkend", "field_inst", "template",
+             "userprops", "wgrffmtfilter", "blipuid", "picprop", "author", "operator", "title",
+             "subject", "keywords", "comment", "doccomm", "company", "creatim", "revtim", "printim",
+             "buptim", "listpicture", "ftnsep", "ftnsepc", "aftnsep", "aftnsepc", "nonesttables"})
+            t[w] = {Kw::SkipDestination};
+        for (const char* w : {"ul", "uld", "uldash", "uldashd", "uldashdd", "uldb", "ulhwave", "ulldash",
+                              "ulth", "ulthd", "ulthdash", "ulthdashd", "ulthdashdd", "ulthldash",
+                              "ululdbwave", "ulw", "ulwave"})
+            t[w] = {Kw::Underline};   // \ulc (underline colour) and the like change nothing
+        const std::pair<const char*, Kw> words[] = {
+            {"fonttbl", Kw::FontTable}, {"colortbl", Kw::ColorTable}, {"red", Kw::Red},
+            {"green", Kw::Green}, {"blue", Kw::Blue}, {"par", Kw::Par}, {"sect", Kw::Sect},
+            {"sectd", Kw::Sectd}, {"page", Kw::Par}, {"line", Kw::Line}, {"tab", Kw::Tab},
+            {"cell", Kw::Cell}, {"nestcell", Kw::NestCell}, {"row", Kw::Row}, {"nestrow", Kw::NestRow},
+            {"nesttableprops", Kw::NestProps}, {"trowd", Kw::Trowd}, {"cellx", Kw::Cellx},
+            {"intbl", Kw::Intbl}, {"itap", Kw::Itap}, {"u", Kw::U}, {"uc", Kw::Uc}, {"upr", Kw::Upr},
+            {"ud", Kw::Ud}, {"b", Kw::Bold}, {"i", Kw::Italic}, {"ulnone", Kw::UlNone},
+            {"strike", Kw::Strike}, {"striked", Kw::Strike}, {"v", Kw::Hidden}, {"deleted", Kw::Deleted},
+            {"fs", Kw::Fs}, {"super", Kw::Super}, {"sub", Kw::Sub}, {"nosupersub", Kw::NoSuperSub},
+            {"f", Kw::Font}, {"deff", Kw::Font}, {"cf", Kw::Cf}, {"plain", Kw::Plain}, {"pard", Kw::Pard},
+            {"ql", Kw::Ql}, {"qc", Kw::Qc}, {"qr", Kw::Qr}, {"qj", Kw::Qj}, {"li", Kw::Li}, {"ri", Kw::Ri},
+            {"fi", Kw::Fi}, {"sb", Kw::Sb}, {"sa", Kw::Sa}, {"tx", Kw::TabPosition}, {"tb", Kw::BarTab},
+            {"footnote", Kw::Footnote}, {"chftn", Kw::NoteMark}, {"ftnalt", Kw::Endnote}};
+        for (const auto& [w, kw] : words)
+            t[w] = {kw};
+        const std::tuple<const char*, Kw, char16_t> valued[] = {
+            {"tqc", Kw::TabKind, 1}, {"tqr", Kw::TabKind, 2}, {"tqdec", Kw::TabKind, 3},
+            {"tldot", Kw::TabLeader, 1}, {"tlmdot", Kw::TabLeader, 1}, {"tlhyph", Kw::TabLeader, 2},
+            {"tlul", Kw::TabLeader, 3}, {"tlth", Kw::TabLeader, 4}, {"tleq", Kw::TabLeader, 5},
+            {"clmgf", Kw::CellMerge, MergeFirst}, {"clmrg", Kw::CellMerge, MergeNext},
+            {"clvmgf", Kw::CellMerge, MergeDownFirst}, {"clvmrg", Kw::CellMerge, MergeDown}};
+        for (const auto& [w, kw, value] : valued)
+            t[w] = {kw, value};
+        // Note numbering, of footnotes (ftn) and endnotes (aftn), for the document or, with an
+        // "s" before, the section: 1 2 3, a b c, A B C, i ii iii, I II III, * † ‡; the first
+        // number; restarting at each section, or running on.
+        const std::pair<const char*, int> settings[] = {
+            {"nar", NoteStyle | int(Numbering::Arabic) << NoteValueShift},
+            {"nalc", NoteStyle | int(Numbering::LowerAlpha) << NoteValueShift},
+            {"nauc", NoteStyle | int(Numbering::UpperAlpha) << NoteValueShift},
+            {"nrlc", NoteStyle | int(Numbering::LowerRoman) << NoteValueShift},
+            {"nruc", NoteStyle | int(Numbering::UpperRoman) << NoteValueShift},
+            {"nchi", NoteStyle | int(Numbering::Symbols) << NoteValueShift},
+            {"start", NoteStart}, {"restart", NoteRestart | 1 << NoteValueShift},
+            {"rstcont", NoteRestart}, {"rstpg", NoteRestart}};
+        for (const int scope : {0, NoteSection | 0, NoteEnd | 0, NoteSection | NoteEnd}) {
+            for (const auto& [suffix, bits] : settings) {
+                const std::string& name = madeNames.emplace_back(std::string(scope & NoteSection ? "s" : "")
+                                                                 + (scope & NoteEnd ? "aftn" : "ftn") + suffix);
+                t[name] = {Kw::NoteSetting, char16_t(scope | bits)};
+            }
+        }
+        const std::pair<const char*, char16_t> chars[] = {
+            {"emdash", 0x2014}, {"endash", 0x2013}, {"bullet", 0x2022}, {"lquote", 0x2018},
+            {"rquote", 0x2019}, {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"emspace", u' '},
+            {"enspace", u' '}, {"qmspace", u' '}};
+        for (const auto& [w, ch] : chars)
+            t[w] = {Kw::Char, ch};
+        return t;
+    }();
+    return table;
+}
+
+} // namespace ui::rtf

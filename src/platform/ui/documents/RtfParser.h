@@ -1,0 +1,157 @@
+#pragma once
+
+#include "platform/ui/documents/RtfKeywords.h"
+#include "platform/ui/documents/RtfNotes.h"
+#include "platform/ui/documents/RtfState.h"
+#include "platform/ui/documents/RtfTabStops.h"
+#include "platform/ui/documents/RtfTables.h"
+
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QString>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace ui::rtf {
+
+// Where text goes: the body of the document, or the notes gathered for its end. Each keeps its
+// own paragraph and table in progress, so a footnote read inside a table cell leaves the cell whole.
+struct Sink {
+    explicit Sink(QTextDocument* document) : cursor(document), levels(1) {}
+
+    QTextCursor cursor;
+    bool blockHasText = false;
+    QString run;
+    CharKey runKey;
+    int runDepth = 0;                  // of nested tables: 0 outside tables
+    int tabsInLine = 0;                // tabs read in the line so far, to know the stop each reaches
+    bool paragraphShown = false, paragraphHidden = false;   // the paragraph so far holds text shown,
+                                                            // text hidden (all hidden: it is left out)
+    std::vector<Level> levels;         // the outermost table first; there is always one
+    bool afterTable = false;           // the last thing read was a table row
+    bool afterInsertedTable = false;   // the cursor stands just after a table
+};
+
+class Reader {
+public:
+    Reader(const QByteArray& in, QTextDocument* doc) : in_(in), body_(doc) {}
+
+    void run()
+    {
+        advance(QDeadlineTimer(QDeadlineTimer::Forever));
+        finish();
+    }
+
+    bool advance(const QDeadlineTimer& deadline);
+
+    void finish();
+
+private:
+    void step();
+
+    Sink& out() { return inNote_ ? *notes_[endnote_].sink : body_; }
+
+    void openGroup();
+    void closeGroup();
+    int controlAt(int i);
+    void controlWord(std::string_view w, bool hasParam, int value);
+    void destination(Kw kw);
+
+    // The depth of nested tables the paragraph is in: 0 outside tables. The text of a table
+    // deeper than those kept goes to the cell that holds it.
+    int depth() const { return st_.itap > 0 ? std::min(st_.itap, kMaxNesting) : st_.inTable ? 1 : 0; }
+    bool tooDeep() const { return st_.itap > kMaxNesting; }
+
+    Level& defsLevel();
+    void addTabStop(int position);
+
+    // notes
+
+    QString nextLabel(bool endnote) { return endnote ? endNumbering_.next() : footNumbering_.next(); }
+    void noteMark();
+    void startNote();
+    Sink& notes(bool endnote);
+    void makeEndnote();
+    void endNote();
+    void closeNote(Sink& s);
+    void appendNotes();
+
+    // text
+    void byteChar(unsigned char b);
+    void textChar(QChar ch);
+    void writeText(const QString& text);
+    void tableText(QChar ch);
+    const QTextCharFormat& charFormat(const CharKey& k);
+    std::vector<TabStop> lineStops(int tabs, int leftIndent, int firstIndent) const;
+    std::uint8_t leaderOfTab(int i) const;
+    QTextBlockFormat blockFormat(const Sink& s) const;
+    void flush(Sink& s);
+    void flushAll();
+    void paragraph();
+    void breakParagraph(Sink& s);
+
+    // tables
+    Level& levelAt(Sink& s, int depth);
+    void closeLevels(Sink& s, int depth);
+    void endTable(Sink& s, int depth);
+    void completeTable(Sink& s, int depth);
+    void endCell(Sink& s, Level& l);
+    void endRow(Sink& s, int depth, const CharKey& mark);
+    void insertTable(Sink& s);
+    void insertGrid(QTextCursor& cursor, Table& t, bool nested);
+    void fillCell(QTextCursor cursor, Cell& cell);
+    void finishSink(Sink& s);
+
+    const QByteArray& in_;
+    int pos_ = 0;
+    Sink body_;
+    State st_;
+    std::vector<State> stack_;
+    int ignoredOpens_ = 0;
+    int pendingSkip_ = 0;
+    std::vector<std::pair<CharKey, QTextCharFormat>> formats_;
+    struct ColorEntry {
+        int r = 0, g = 0, b = 0;
+        bool set = false;
+    };
+    std::map<int, QString> fonts_;
+    int fontNumber_ = -1;
+    QString fontName_;
+    std::vector<ColorEntry> colors_;
+    ColorEntry colorEntry_;
+    // notes
+    struct Notes {
+        std::unique_ptr<QTextDocument> document;
+        std::unique_ptr<Sink> sink;
+    };
+    Notes notes_[2];              // the footnotes, the endnotes: each kind gathered apart
+    bool inNote_ = false;
+    std::size_t noteDepth_ = 0;   // the stack's depth inside the note's group
+    bool endnote_ = false;
+    QString noteLabel_;           // the number of the note being read
+    QString markLabel_;           // the last reference mark written in the body
+    bool markOpen_ = false;       // ... and nothing has been written there since
+    NoteNumbering footNumbering_, endNumbering_;
+    Level unkept_;   // the row definitions of tables nested deeper than those kept
+    // tab stops: the sets paragraphs use, each once
+    std::vector<std::vector<TabStop>> tabSets_ = std::vector<std::vector<TabStop>>(1);
+    std::map<std::vector<TabStop>, int> tabSetIndex_;
+};
+
+int bomLength(const QByteArray& b);
+
+enum class Kind { Rtf, Text, Binary };
+Kind kindOf(const QByteArray& bytes);
+void useRtfTabs(QTextDocument* document);
+void replaceContent(const QByteArray& bytes, Kind kind, QTextDocument* document,
+                    const std::function<void()>& beforeLayout = {});
+
+} // namespace ui::rtf

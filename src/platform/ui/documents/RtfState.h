@@ -1,0 +1,46 @@
+#pragma once
+
+#include <Qt>
+#include <cstdint>
+
+namespace ui::rtf {
+
+// Tables in cells of tables, as deep as forms go. Qt lays a table out twice over for each table
+// it sits in (once to measure its cells), so each level doubles the work: a table deeper than
+// this is kept as lines in its cell.
+constexpr int kMaxNesting = 4;
+constexpr int kMaxEdge = 1 << 20;     // twips: some 18 metres
+
+// What decides a run's character format; runs with equal keys share one format.
+struct CharKey {
+    bool bold = false, italic = false, underline = false, strike = false;
+    bool hidden = false;     // \v: never shown
+    bool deleted = false;    // a deleted revision: struck through
+    std::uint8_t leader = 0; // a tab's leader (TabStop::leader)
+    int fontSizeHalfPoints = 24;
+    int verticalAlign = 0;   // 0 normal, 1 super, 2 sub
+    int font = -1;           // index into the font table
+    int color = 0;           // index into the colour table; 0 is the automatic colour
+    bool operator==(const CharKey&) const = default;
+};
+
+struct State {
+    CharKey chars;
+    // paragraph
+    int align = 0;           // 0 left, 1 centre, 2 right, 3 justify
+    int leftIndent = 0, rightIndent = 0, firstIndent = 0, spaceBefore = 0, spaceAfter = 0;
+    bool inTable = false;
+    int itap = 0;            // the depth of nested tables the paragraph is in (0: as \intbl says),
+                             // up to one past the deepest kept
+    int tabs = 0;            // the paragraph's tab stops: an index into the reader's tab sets
+    std::uint8_t tabKind = 0, tabLeader = 0;   // for the tab stop whose position comes next
+    // reading
+    int uc = 1;
+    bool skip = false;       // nothing of this group is shown
+    bool upr = false;        // a \upr group: its \ud part is shown instead of the rest
+    enum Dest { Body, FontTable, ColorTable, Ignored, NestProps } dest = Body;
+};
+
+Qt::Alignment alignmentOf(int align);
+
+} // namespace ui::rtf
