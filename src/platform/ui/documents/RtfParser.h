@@ -4,6 +4,7 @@
 #include "platform/ui/documents/RtfNotes.h"
 #include "platform/ui/documents/RtfState.h"
 #include "platform/ui/documents/RtfTabStops.h"
+#include "platform/ui/documents/RtfTokenizer.h"
 #include "platform/ui/documents/RtfTables.h"
 
 #include <QByteArray>
@@ -42,7 +43,7 @@ struct Sink {
 
 class Reader {
 public:
-    Reader(const QByteArray& in, QTextDocument* doc) : in_(in), body_(doc) {}
+    Reader(const QByteArray& in, QTextDocument* doc) : tokenizer_(in), body_(doc) {}
 
     void run()
     {
@@ -61,8 +62,7 @@ private:
 
     void openGroup();
     void closeGroup();
-    int controlAt(int i);
-    void controlWord(std::string_view w, bool hasParam, int value);
+    void controlWord(const Token& t);
     void destination(Kw kw);
 
     // The depth of nested tables the paragraph is in: 0 outside tables. The text of a table
@@ -85,7 +85,6 @@ private:
     void appendNotes();
 
     // text
-    void byteChar(unsigned char b);
     void textChar(QChar ch);
     void writeText(const QString& text);
     void tableText(QChar ch);
@@ -110,13 +109,11 @@ private:
     void fillCell(QTextCursor cursor, Cell& cell);
     void finishSink(Sink& s);
 
-    const QByteArray& in_;
-    int pos_ = 0;
+    Tokenizer tokenizer_;
     Sink body_;
     State st_;
     std::vector<State> stack_;
     int ignoredOpens_ = 0;
-    int pendingSkip_ = 0;
     std::vector<std::pair<CharKey, QTextCharFormat>> formats_;
     struct ColorEntry {
         int r = 0, g = 0, b = 0;

@@ -52,14 +52,13 @@ Qt::Alignment alignmentOf(int align)
 // Reads on until the input ends, or the deadline has passed; true when the input has ended.
 bool Reader::advance(const QDeadlineTimer& deadline)
 {
-    const int n = in_.size();
     int sinceCheck = 0;
-    while (pos_ < n) {
+    while (!tokenizer_.atEnd()) {
         step();
         if (++sinceCheck == 2048) {
             sinceCheck = 0;
             if (deadline.hasExpired())
-                return pos_ >= n;
+                return tokenizer_.atEnd();
         }
     }
     return true;
@@ -73,9 +72,32 @@ void Reader::finish()
     appendNotes();
 }
 
+// One token, to what it means where it stands.
+void Reader::step()
+{
+    const Reading reading = st_.dest == State::FontTable || st_.dest == State::ColorTable ? Reading::Table
+                            : st_.skip                                                   ? Reading::Skipped
+                                                                                         : Reading::Text;
+    const Token t = tokenizer_.next(reading, st_.uc);
+    switch (t.type) {
+    case Token::Open: openGroup(); break;
+    case Token::Close: closeGroup(); break;
+    case Token::Word: controlWord(t); break;
+    case Token::Text: textChar(t.ch); break;
+    case Token::Symbol:
+        if (t.symbol == '*') {          // an optional destination we do not know
+            st_.skip = true;
+            st_.dest = State::Ignored;
+        } else if (t.symbol == '\r' || t.symbol == '\n') {
+            paragraph();
+        }
+        break;                          // \- optional hyphen, \: and others: nothing
+    case Token::End: break;
+    }
+}
+
 void Reader::openGroup()
 {
-    pendingSkip_ = 0;
     if (stack_.size() >= kMaxDepth) {
         ++ignoredOpens_;
         return;
@@ -85,7 +107,6 @@ void Reader::openGroup()
 
 void Reader::closeGroup()
 {
-    pendingSkip_ = 0;
     if (ignoredOpens_ > 0) {
         --ignoredOpens_;
         return;
@@ -98,19 +119,19 @@ void Reader::closeGroup()
     stack_.pop_back();
 }
 
-void Reader::controlWord(std::string_view w, bool hasParam, int value)
+void Reader::controlWord(const Token& t)
 {
-    const auto found = keywords().find(w);
-    if (found == keywords().end()) {
+    const std::string_view w = t.word;
+    const bool hasParam = t.hasParam;
+    const int value = t.value;
+    if (!t.keyword) {
         // Every other word (fonts, colours, page setup...) does not change the text; in the
         // colour table it still marks the entry as given.
         if (st_.dest == State::ColorTable)
             colorEntry_.set = true;
-        else if (st_.dest != State::FontTable && pendingSkip_ > 0)
-            --pendingSkip_;   // a control word stands for one of the characters after \u
         return;
     }
-    const Keyword k = found->second;
+    const Keyword k = *t.keyword;
     if (k.kw == Kw::FontTable || k.kw == Kw::ColorTable) {
         st_.skip = true;
         st_.dest = k.kw == Kw::FontTable ? State::FontTable : State::ColorTable;
@@ -143,11 +164,6 @@ void Reader::controlWord(std::string_view w, bool hasParam, int value)
         else if (k.kw == Kw::Green) colorEntry_.g = value;
         else if (k.kw == Kw::Blue) colorEntry_.b = value;
         colorEntry_.set = true;
-        return;
-    }
-    if (pendingSkip_ > 0) {
-        // A control word stands for one of the characters after \u.
-        --pendingSkip_;
         return;
     }
     const bool on = !hasParam || value != 0;
@@ -224,15 +240,10 @@ void Reader::controlWord(std::string_view w, bool hasParam, int value)
     }
     case Kw::Intbl: st_.inTable = true; break;
     case Kw::Itap: st_.itap = std::clamp(value, 0, kMaxNesting + 1); break;
-    case Kw::U: {
-        int code = value;
-        if (code < 0)
-            code += 65536;
-        if (code > 0 && code <= 0xFFFF)
-            textChar(QChar(static_cast<char16_t>(code)));
-        pendingSkip_ = st_.uc;
+    case Kw::U:
+        if (!t.ch.isNull())
+            textChar(t.ch);
         break;
-    }
     case Kw::Uc: st_.uc = std::clamp(value, 0, 16); break;
     case Kw::Bold: ch.bold = on; break;
     case Kw::Italic: ch.italic = on; break;
@@ -316,11 +327,6 @@ void Reader::destination(Kw kw)
     }
 }
 
-void Reader::byteChar(unsigned char b)
-{
-    textChar(RtfReader::fromCp1252(b));
-}
-
 void Reader::textChar(QChar ch)
 {
     if (st_.dest == State::FontTable || st_.dest == State::ColorTable) {
@@ -329,10 +335,6 @@ void Reader::textChar(QChar ch)
     }
     if (st_.skip)
         return;
-    if (pendingSkip_ > 0) {
-        --pendingSkip_;
-        return;
-    }
     if (ch == kNoDelimiter)
         return;   // a NUL shows nothing
     Sink& s = out();

@@ -1,4 +1,8 @@
-#include "platform/ui/documents/RtfParser.h"
+#include "platform/ui/documents/RtfTokenizer.h"
+
+#include "platform/ui/documents/RtfReader.h"
+
+#include <algorithm>
 
 namespace ui::rtf {
 
@@ -12,34 +16,70 @@ static int hexValue(char c)
     return c - 'A' + 10;
 }
 
-void Reader::step()
+// Whether a token, read while characters still stand for a \uN, is one of them. The word of a
+// destination is not (it belongs after a group's start, which ends them anyway).
+static bool standsForUnicode(const Token& t, Reading reading)
 {
-    const char c = in_.at(pos_);
-    if (c == '{') {
-        ++pos_;
-        openGroup();
-    } else if (c == '}') {
-        ++pos_;
-        closeGroup();
-    } else if (c == '\\') {
-        pos_ = controlAt(pos_ + 1);
-    } else if (c == '\r' || c == '\n') {
-        ++pos_;
-    } else {
-        ++pos_;
-        if (c == '\t')
-            textChar(QLatin1Char('\t'));
-        else
-            byteChar(static_cast<unsigned char>(c));
+    if (t.type == Token::Text)
+        return reading == Reading::Text;
+    if (t.type != Token::Word || reading == Reading::Table)
+        return false;
+    if (!t.keyword)
+        return true;
+    switch (t.keyword->kw) {
+    case Kw::FontTable: case Kw::ColorTable: case Kw::SkipDestination: case Kw::Footnote:
+    case Kw::Upr: case Kw::Ud: case Kw::NestProps:
+        return false;
+    default:
+        return true;
     }
 }
 
-// Reads one control word or symbol starting after the backslash; returns the next index.
-int Reader::controlAt(int i)
+Token Tokenizer::next(Reading reading, int uc)
 {
     const int n = in_.size();
+    Token t;
+    while (pos_ < n) {
+        const char c = in_.at(pos_++);
+        if (c == '{' || c == '}') {
+            pendingSkip_ = 0;
+            t.type = c == '{' ? Token::Open : Token::Close;
+            return t;
+        }
+        if (c == '\r' || c == '\n')
+            continue;
+        if (c == '\\') {
+            if (!control(t))
+                continue;
+        } else {
+            t.type = Token::Text;
+            t.ch = static_cast<unsigned char>(c) < 0x80 ? QChar(QLatin1Char(c))
+                                                        : RtfReader::fromCp1252(static_cast<unsigned char>(c));
+        }
+        if (pendingSkip_ > 0 && standsForUnicode(t, reading)) {
+            --pendingSkip_;
+            t = {};
+            continue;
+        }
+        if (t.keyword && t.keyword->kw == Kw::U && reading != Reading::Table) {
+            int code = t.value;
+            if (code < 0)
+                code += 65536;
+            t.ch = code > 0 && code <= 0xFFFF ? QChar(static_cast<char16_t>(code)) : QChar();
+            pendingSkip_ = uc;
+        }
+        return t;
+    }
+    return {};
+}
+
+// Reads one control word or symbol, the backslash read; false when it gives no token.
+bool Tokenizer::control(Token& t)
+{
+    const int n = in_.size();
+    const int i = pos_;
     if (i >= n)
-        return n;
+        return false;
     const char c = in_.at(i);
     if (isLetter(c)) {
         int j = i;
@@ -71,10 +111,17 @@ int Reader::controlAt(int i)
         if (word == "bin") {
             // Raw bytes follow; they may hold braces, so step over them whatever we do.
             const long long skipBytes = std::clamp<long long>(value, 0, n - j);
-            return j + static_cast<int>(skipBytes);
+            pos_ = j + static_cast<int>(skipBytes);
+            return false;
         }
-        controlWord(word, hasParam, value);
-        return j;
+        t.type = Token::Word;
+        t.word = word;
+        if (const auto found = keywords().find(word); found != keywords().end())
+            t.keyword = &found->second;
+        t.hasParam = hasParam;
+        t.value = value;
+        pos_ = j;
+        return true;
     }
     if (c == '\'') {
         int value = 0;
@@ -85,23 +132,26 @@ int Reader::controlAt(int i)
             ++j;
             ++got;
         }
-        if (got > 0)
-            byteChar(static_cast<unsigned char>(value));
-        return j;
+        pos_ = j;
+        if (got == 0)
+            return false;
+        t.type = Token::Text;
+        t.ch = RtfReader::fromCp1252(static_cast<unsigned char>(value));
+        return true;
     }
+    pos_ = i + 1;
+    t.type = Token::Text;
     switch (c) {
-    case '\\': case '{': case '}': textChar(QLatin1Char(c)); break;
-    case '~': textChar(QChar(0x00A0)); break;
-    case '_': textChar(QLatin1Char('-')); break;
-    case '*':                           // an optional destination we do not know
-        st_.skip = true;
-        st_.dest = State::Ignored;
+    case '\\': case '{': case '}': t.ch = QLatin1Char(c); break;
+    case '~': t.ch = QChar(0x00A0); break;
+    case '_': t.ch = QLatin1Char('-'); break;
+    case '\t': t.ch = QLatin1Char('\t'); break;
+    default:                            // \* and a line end; \- optional hyphen, \: and others
+        t.type = Token::Symbol;
+        t.symbol = c;
         break;
-    case '\r': case '\n': paragraph(); break;
-    case '\t': textChar(QLatin1Char('\t')); break;
-    default: break;                     // \- optional hyphen, \: and others: nothing
     }
-    return i + 1;
+    return true;
 }
 
 } // namespace ui::rtf

@@ -1,0 +1,54 @@
+// The reader's tokenizer: bytes to tokens (a group's start and end, control words with their
+// parameters, control symbols, and the characters of the text). What bytes stand for is decided
+// here and nowhere else: the raw bytes after \binN are stepped over (they may hold braces), \'hh
+// is a byte of the code page, \uN a character, and the characters after \uN that stand for it
+// in readers without Unicode (as many as the group's \uc says; each is a character, a \'hh or
+// a control word, and a group's start or end ends them) are passed over. A control word comes
+// with its keyword. What a token means to the document is the reader's to decide.
+#pragma once
+
+#include "platform/ui/documents/RtfKeywords.h"
+
+#include <QByteArray>
+#include <QChar>
+#include <string_view>
+
+namespace ui::rtf {
+
+struct Token {
+    enum Type { End, Open, Close, Word, Symbol, Text };
+    Type type = End;
+    std::string_view word;   // Word: the control word, without its parameter
+    const Keyword* keyword = nullptr;   // Word: what the reader makes of it; null for a word it passes over
+    bool hasParam = false;   // Word: a number follows the word
+    int value = 0;           // Word: that number, clamped to an int (0 without one)
+    QChar ch;                // Text: the character; the word \u: the character it gives, null for none
+    char symbol = 0;         // Symbol: the character after the backslash (*, a line end, -, : ...)
+};
+
+// How the group being read takes a \uN and the characters that stand for it.
+enum class Reading {
+    Text,      // text that is read: \uN gives a character, and what stands for it is passed over
+    Skipped,   // a group whose text is passed over anyway: only control words count among those
+    Table,     // the font and colour tables: \uN is a word they pass over, and nothing stands for it
+};
+
+class Tokenizer {
+public:
+    explicit Tokenizer(const QByteArray& in) : in_(in) {}
+
+    bool atEnd() const { return pos_ >= in_.size(); }
+
+    // The next token, End once the input has ended. `uc`: how many characters stand for a
+    // \uN read now (the group's \uc).
+    Token next(Reading reading, int uc);
+
+private:
+    bool control(Token& t);
+
+    const QByteArray& in_;
+    int pos_ = 0;
+    int pendingSkip_ = 0;   // characters after a \uN still to pass over
+};
+
+} // namespace ui::rtf
