@@ -31,14 +31,14 @@ const std::unordered_map<std::string_view, Keyword>& keywords()
         const std::pair<const char*, Kw> words[] = {
             {"fonttbl", Kw::FontTable}, {"colortbl", Kw::ColorTable}, {"red", Kw::Red},
             {"green", Kw::Green}, {"blue", Kw::Blue}, {"par", Kw::Par}, {"sect", Kw::Sect},
-            {"sectd", Kw::Sectd}, {"page", Kw::Par}, {"line", Kw::Line}, {"tab", Kw::Tab},
+            {"sectd", Kw::Sectd}, {"page", Kw::Page}, {"line", Kw::Line}, {"tab", Kw::Tab},
             {"cell", Kw::Cell}, {"nestcell", Kw::NestCell}, {"row", Kw::Row}, {"nestrow", Kw::NestRow},
             {"nesttableprops", Kw::NestProps}, {"trowd", Kw::Trowd}, {"cellx", Kw::Cellx},
             {"intbl", Kw::Intbl}, {"itap", Kw::Itap}, {"u", Kw::U}, {"uc", Kw::Uc}, {"upr", Kw::Upr},
             {"ud", Kw::Ud}, {"b", Kw::Bold}, {"i", Kw::Italic}, {"ulnone", Kw::UlNone},
             {"strike", Kw::Strike}, {"striked", Kw::Strike}, {"v", Kw::Hidden}, {"deleted", Kw::Deleted},
             {"fs", Kw::Fs}, {"super", Kw::Super}, {"sub", Kw::Sub}, {"nosupersub", Kw::NoSuperSub},
-            {"f", Kw::Font}, {"deff", Kw::Font}, {"cf", Kw::Cf}, {"plain", Kw::Plain}, {"pard", Kw::Pard},
+            {"f", Kw::Font}, {"deff", Kw::DefaultFont}, {"cf", Kw::Cf}, {"plain", Kw::Plain}, {"pard", Kw::Pard},
             {"ql", Kw::Ql}, {"qc", Kw::Qc}, {"qr", Kw::Qr}, {"qj", Kw::Qj}, {"li", Kw::Li}, {"ri", Kw::Ri},
             {"fi", Kw::Fi}, {"sb", Kw::Sb}, {"sa", Kw::Sa}, {"tx", Kw::TabPosition}, {"tb", Kw::BarTab},
             {"footnote", Kw::Footnote}, {"chftn", Kw::NoteMark}, {"ftnalt", Kw::Endnote}};

@@ -8,10 +8,10 @@ namespace ui::rtf {
 // The control words the reader acts on.
 enum class Kw {
     FontTable, ColorTable, SkipDestination, Red, Green, Blue,
-    Par, Sect, Sectd, Line, Tab, Cell, NestCell, Row, NestRow, NestProps, Trowd, Cellx, CellMerge,
+    Par, Page, Sect, Sectd, Line, Tab, Cell, NestCell, Row, NestRow, NestProps, Trowd, Cellx, CellMerge,
     Intbl, Itap, U, Uc, Upr, Ud,
-    Bold, Italic, UlNone, Underline, Strike, Hidden, Deleted, Fs, Super, Sub, NoSuperSub, Font, Cf, Plain,
-    Pard, Ql, Qc, Qr, Qj, Li, Ri, Fi, Sb, Sa, TabKind, TabLeader, TabPosition, BarTab, Char,
+    Bold, Italic, UlNone, Underline, Strike, Hidden, Deleted, Fs, Super, Sub, NoSuperSub, Font, DefaultFont, Cf,
+    Plain, Pard, Ql, Qc, Qr, Qj, Li, Ri, Fi, Sb, Sa, TabKind, TabLeader, TabPosition, BarTab, Char,
     Footnote, NoteMark, Endnote, NoteSetting,
 };
 

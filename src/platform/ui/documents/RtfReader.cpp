@@ -121,7 +121,6 @@ void Reader::closeGroup()
 
 void Reader::controlWord(const Token& t)
 {
-    const std::string_view w = t.word;
     const bool hasParam = t.hasParam;
     const int value = t.value;
     if (!t.keyword) {
@@ -153,7 +152,7 @@ void Reader::controlWord(const Token& t)
         return;
     }
     if (st_.dest == State::FontTable) {
-        if (k.kw == Kw::Font && w == "f") {
+        if (k.kw == Kw::Font) {
             fontNumber_ = value;
             fontName_.clear();
         }
@@ -171,6 +170,7 @@ void Reader::controlWord(const Token& t)
     const bool tableMark = !st_.skip || st_.dest == State::NestProps;
     switch (k.kw) {
     case Kw::Par:
+    case Kw::Page:
     case Kw::Sect:
         if (!st_.skip) {
             Sink& s = out();
@@ -179,7 +179,7 @@ void Reader::controlWord(const Token& t)
             } else {
                 if (ch.deleted)
                     textChar(kDeletedMark);
-                if (depth() > 0 && w == "par") {
+                if (depth() > 0 && k.kw == Kw::Par) {
                     textChar(QChar(QChar::LineSeparator));   // a paragraph inside a cell
                     if (!ch.hidden)
                         s.paragraphShown = s.paragraphHidden = false;
@@ -259,7 +259,8 @@ void Reader::controlWord(const Token& t)
     case Kw::Super: ch.verticalAlign = 1; break;
     case Kw::Sub: ch.verticalAlign = 2; break;
     case Kw::NoSuperSub: ch.verticalAlign = 0; break;
-    case Kw::Font: ch.font = value; break;
+    case Kw::Font:
+    case Kw::DefaultFont: ch.font = value; break;
     case Kw::Cf: ch.color = value; break;
     case Kw::Plain: {
         const int font = ch.font;
