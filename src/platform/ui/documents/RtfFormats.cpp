@@ -32,7 +32,7 @@ void Reader::tableText(QChar ch)
 
 // The format of a run. Documents switch among a handful of formats, so the last few built
 // are kept.
-const QTextCharFormat& Reader::charFormat(const CharKey& k)
+QTextCharFormat Reader::charFormat(const CharKey& k)
 {
     for (const auto& [key, format] : formats_)
         if (key == k)
@@ -61,7 +61,7 @@ const QTextCharFormat& Reader::charFormat(const CharKey& k)
     if (formats_.size() >= kKeptFormats)
         formats_.erase(formats_.begin());
     formats_.emplace_back(k, f);
-    return formats_.back().second;
+    return f;
 }
 
 } // namespace ui::rtf

@@ -88,7 +88,7 @@ private:
     void textChar(QChar ch);
     void writeText(const QString& text);
     void tableText(QChar ch);
-    const QTextCharFormat& charFormat(const CharKey& k);
+    QTextCharFormat charFormat(const CharKey& k);
     std::vector<TabStop> lineStops(int tabs, int leftIndent, int firstIndent) const;
     std::uint8_t leaderOfTab(int i) const;
     QTextBlockFormat blockFormat(const Sink& s) const;
