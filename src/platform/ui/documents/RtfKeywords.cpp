@@ -5,7 +5,6 @@
 
 #include <deque>
 #include <string>
-#include <tuple>
 
 namespace ui::rtf {
 
@@ -44,31 +43,38 @@ const std::unordered_map<std::string_view, Keyword>& keywords()
             {"footnote", Kw::Footnote}, {"chftn", Kw::NoteMark}, {"ftnalt", Kw::Endnote}};
         for (const auto& [w, kw] : words)
             t[w] = {kw};
-        const std::tuple<const char*, Kw, char16_t> valued[] = {
-            {"tqc", Kw::TabKind, 1}, {"tqr", Kw::TabKind, 2}, {"tqdec", Kw::TabKind, 3},
-            {"tldot", Kw::TabLeader, 1}, {"tlmdot", Kw::TabLeader, 1}, {"tlhyph", Kw::TabLeader, 2},
-            {"tlul", Kw::TabLeader, 3}, {"tlth", Kw::TabLeader, 4}, {"tleq", Kw::TabLeader, 5},
-            {"clmgf", Kw::CellMerge, MergeFirst}, {"clmrg", Kw::CellMerge, MergeNext},
-            {"clvmgf", Kw::CellMerge, MergeDownFirst}, {"clvmrg", Kw::CellMerge, MergeDown}};
-        for (const auto& [w, kw, value] : valued)
-            t[w] = {kw, value};
+        const std::pair<const char*, std::uint8_t> tabKinds[] = {{"tqc", 1}, {"tqr", 2}, {"tqdec", 3}};
+        for (const auto& [w, kind] : tabKinds)
+            t[w] = {.kw = Kw::TabKind, .tabKind = kind};
+        const std::pair<const char*, std::uint8_t> leaders[] = {
+            {"tldot", 1}, {"tlmdot", 1}, {"tlhyph", 2}, {"tlul", 3}, {"tlth", 4}, {"tleq", 5}};
+        for (const auto& [w, leader] : leaders)
+            t[w] = {.kw = Kw::TabLeader, .leader = leader};
+        const std::pair<const char*, std::uint8_t> merges[] = {
+            {"clmgf", MergeFirst}, {"clmrg", MergeNext}, {"clvmgf", MergeDownFirst}, {"clvmrg", MergeDown}};
+        for (const auto& [w, merge] : merges)
+            t[w] = {.kw = Kw::CellMerge, .merge = merge};
         // Note numbering, of footnotes (ftn) and endnotes (aftn), for the document or, with an
         // "s" before, the section: 1 2 3, a b c, A B C, i ii iii, I II III, * † ‡; the first
         // number; restarting at each section, or running on.
-        const std::pair<const char*, int> settings[] = {
-            {"nar", NoteStyle | int(Numbering::Arabic) << NoteValueShift},
-            {"nalc", NoteStyle | int(Numbering::LowerAlpha) << NoteValueShift},
-            {"nauc", NoteStyle | int(Numbering::UpperAlpha) << NoteValueShift},
-            {"nrlc", NoteStyle | int(Numbering::LowerRoman) << NoteValueShift},
-            {"nruc", NoteStyle | int(Numbering::UpperRoman) << NoteValueShift},
-            {"nchi", NoteStyle | int(Numbering::Symbols) << NoteValueShift},
-            {"start", NoteStart}, {"restart", NoteRestart | 1 << NoteValueShift},
-            {"rstcont", NoteRestart}, {"rstpg", NoteRestart}};
-        for (const int scope : {0, NoteSection | 0, NoteEnd | 0, NoteSection | NoteEnd}) {
-            for (const auto& [suffix, bits] : settings) {
-                const std::string& name = madeNames.emplace_back(std::string(scope & NoteSection ? "s" : "")
-                                                                 + (scope & NoteEnd ? "aftn" : "ftn") + suffix);
-                t[name] = {Kw::NoteSetting, char16_t(scope | bits)};
+        const std::pair<const char*, NoteSetting> settings[] = {
+            {"nar", {.what = NoteSetting::Style, .style = Numbering::Arabic}},
+            {"nalc", {.what = NoteSetting::Style, .style = Numbering::LowerAlpha}},
+            {"nauc", {.what = NoteSetting::Style, .style = Numbering::UpperAlpha}},
+            {"nrlc", {.what = NoteSetting::Style, .style = Numbering::LowerRoman}},
+            {"nruc", {.what = NoteSetting::Style, .style = Numbering::UpperRoman}},
+            {"nchi", {.what = NoteSetting::Style, .style = Numbering::Symbols}},
+            {"start", {.what = NoteSetting::Start}}, {"restart", {.what = NoteSetting::Restart, .restart = true}},
+            {"rstcont", {.what = NoteSetting::Restart}}, {"rstpg", {.what = NoteSetting::Restart}}};
+        for (const bool endnote : {false, true}) {
+            for (const bool section : {false, true}) {
+                for (auto [suffix, setting] : settings) {
+                    const std::string& name = madeNames.emplace_back(std::string(section ? "s" : "")
+                                                                     + (endnote ? "aftn" : "ftn") + suffix);
+                    setting.endnote = endnote;
+                    setting.section = section;
+                    t[name] = {.kw = Kw::NoteSetting, .note = setting};
+                }
             }
         }
         const std::pair<const char*, char16_t> chars[] = {
@@ -76,7 +82,7 @@ const std::unordered_map<std::string_view, Keyword>& keywords()
             {"rquote", 0x2019}, {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"emspace", u' '},
             {"enspace", u' '}, {"qmspace", u' '}};
         for (const auto& [w, ch] : chars)
-            t[w] = {Kw::Char, ch};
+            t[w] = {.kw = Kw::Char, .character = ch};
         return t;
     }();
     return table;

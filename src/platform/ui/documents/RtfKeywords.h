@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/ui/documents/RtfNotes.h"
+
+#include <cstdint>
 #include <string_view>
 #include <unordered_map>
 
@@ -15,17 +18,24 @@ enum class Kw {
     Footnote, NoteMark, Endnote, NoteSetting,
 };
 
-// Kw::NoteSetting: which setting a word gives, packed into Keyword::ch.
-enum NoteBits : char16_t {
-    NoteEnd = 1,         // of the endnotes, else of the footnotes
-    NoteSection = 2,     // of the section, else of the document
-    NoteStyle = 0 << 2, NoteStart = 1 << 2, NoteRestart = 2 << 2,
-    NoteValueShift = 4,  // the style, or 1 for a restart and 0 for a continuation
+// Kw::NoteSetting: which setting of the note numbering a word gives.
+struct NoteSetting {
+    enum What : std::uint8_t { Style, Start, Restart };
+    bool endnote = false;    // of the endnotes, else of the footnotes
+    bool section = false;    // of the section, else of the document
+    What what = Style;
+    Numbering style = Numbering::Arabic;   // Style: the numbering
+    bool restart = false;    // Restart: at each section, else running on
 };
 
+// A control word the reader acts on, and what the word itself says beside its parameter.
 struct Keyword {
     Kw kw;
-    char16_t ch = 0;   // Kw::Char: the character the word stands for; others: the word's own value
+    char16_t character = 0;     // Kw::Char: the character the word stands for
+    std::uint8_t tabKind = 0;   // Kw::TabKind: TabStop::kind
+    std::uint8_t leader = 0;    // Kw::TabLeader: TabStop::leader
+    std::uint8_t merge = 0;     // Kw::CellMerge: Merge flags
+    NoteSetting note = {};      // Kw::NoteSetting
 };
 
 const std::unordered_map<std::string_view, Keyword>& keywords();

@@ -130,7 +130,7 @@ void Reader::controlWord(const Token& t)
             colorEntry_.set = true;
         return;
     }
-    const Keyword k = *t.keyword;
+    const Keyword& k = *t.keyword;
     if (k.kw == Kw::FontTable || k.kw == Kw::ColorTable) {
         st_.skip = true;
         st_.dest = k.kw == Kw::FontTable ? State::FontTable : State::ColorTable;
@@ -229,7 +229,7 @@ void Reader::controlWord(const Token& t)
         defsLevel().defs.clear();
         defsLevel().nextMerge = 0;
         break;
-    case Kw::CellMerge: defsLevel().nextMerge |= std::uint8_t(k.ch); break;
+    case Kw::CellMerge: defsLevel().nextMerge |= k.merge; break;
     case Kw::Cellx: {
         // More edges than a row can have cells give no more columns.
         Level& l = defsLevel();
@@ -286,21 +286,20 @@ void Reader::controlWord(const Token& t)
     case Kw::Fi: st_.firstIndent = std::clamp(value, -kMaxIndent, kMaxIndent); break;
     case Kw::Sb: st_.spaceBefore = std::clamp(value, 0, kMaxSpacing); break;
     case Kw::Sa: st_.spaceAfter = std::clamp(value, 0, kMaxSpacing); break;
-    case Kw::TabKind: st_.tabKind = std::uint8_t(k.ch); break;
-    case Kw::TabLeader: st_.tabLeader = std::uint8_t(k.ch); break;
+    case Kw::TabKind: st_.tabKind = k.tabKind; break;
+    case Kw::TabLeader: st_.tabLeader = k.leader; break;
     case Kw::TabPosition: addTabStop(value); break;
     case Kw::BarTab: st_.tabKind = st_.tabLeader = 0; break;   // a rule drawn down the page, no stop
-    case Kw::Char: textChar(QChar(k.ch)); break;
+    case Kw::Char: textChar(QChar(k.character)); break;
     case Kw::NoteMark: noteMark(); break;
     case Kw::Endnote: makeEndnote(); break;
     case Kw::NoteSetting: {
-        NoteNumbering& numbering = k.ch & NoteEnd ? endNumbering_ : footNumbering_;
-        NoteNumbering::Settings& settings = k.ch & NoteSection ? numbering.section : numbering.document;
-        const int v = k.ch >> NoteValueShift;
-        switch (k.ch & (3 << 2)) {
-        case NoteStyle: settings.style = Numbering(v); break;
-        case NoteStart: settings.start = std::clamp(value, 1, 9999); break;
-        default: settings.restart = v != 0; break;
+        NoteNumbering& numbering = k.note.endnote ? endNumbering_ : footNumbering_;
+        NoteNumbering::Settings& settings = k.note.section ? numbering.section : numbering.document;
+        switch (k.note.what) {
+        case NoteSetting::Style: settings.style = k.note.style; break;
+        case NoteSetting::Start: settings.start = std::clamp(value, 1, 9999); break;
+        case NoteSetting::Restart: settings.restart = k.note.restart; break;
         }
         break;
     }
