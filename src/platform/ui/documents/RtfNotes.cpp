@@ -114,6 +114,7 @@ void Reader::makeEndnote()
 
 void Reader::endNote()
 {
+    Q_ASSERT(inNote_);
     closeNote(out());
     inNote_ = false;
 }

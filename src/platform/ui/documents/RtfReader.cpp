@@ -103,6 +103,7 @@ void Reader::openGroup()
         return;
     }
     stack_.push_back(st_);
+    Q_ASSERT(stack_.size() <= kMaxDepth);
 }
 
 void Reader::closeGroup()
@@ -117,6 +118,7 @@ void Reader::closeGroup()
         endNote();   // the note's group ends, with the note's paragraph settings
     st_ = stack_.back();
     stack_.pop_back();
+    Q_ASSERT(!inNote_ || stack_.size() >= noteDepth_);   // a note is open only inside its group
 }
 
 void Reader::controlWord(const Token& t)

@@ -134,6 +134,7 @@ static int place(Table& t, std::vector<int>& reach)
             cell.column = std::min(c, cols - 1);
             c = t.byEdges ? std::max(c + 1, columnAt(t.edges, cell.edge) + 1) : c + 1;
             cell.columns = std::max(1, std::min(c, cols) - cell.column);
+            Q_ASSERT(cell.column >= 0 && cell.column + cell.columns <= cols);
             cell.rows = 1;
             cell.covered = false;
             if (cell.anchorRow < 0 || cell.anchorRow >= r)
@@ -186,6 +187,7 @@ Level& Reader::defsLevel()
         return unkept_;
     Sink& s = out();
     const int d = st_.dest == State::NestProps ? std::max(2, depth()) : 1;
+    Q_ASSERT(d <= kMaxNesting);
     while (int(s.levels.size()) < d)
         s.levels.emplace_back();
     return s.levels[d - 1];
@@ -195,9 +197,11 @@ Level& Reader::defsLevel()
 // the cell it was read in; a depth not yet open opens.
 Level& Reader::levelAt(Sink& s, int depth)
 {
+    Q_ASSERT(depth >= 1 && depth <= kMaxNesting);
     closeLevels(s, depth);
     while (int(s.levels.size()) < depth)
         s.levels.emplace_back();
+    Q_ASSERT(int(s.levels.size()) == depth);
     return s.levels[depth - 1];
 }
 
@@ -269,6 +273,7 @@ void Reader::endRow(Sink& s, int depth, const CharKey& mark)
             for (auto& run : cell.runs)
                 run.second.setFontStrikeOut(true);
     const bool byEdges = giveEdges(row, l.defs);
+    Q_ASSERT(row.size() <= kMaxColumns && (!byEdges || row.size() <= l.defs.size()));
     Table& t = l.table;
     const bool joins = !t.rows.empty() && t.byEdges == byEdges
                        && (byEdges ? fits(t.edges, row) : t.columns == int(row.size()));
@@ -285,6 +290,10 @@ void Reader::endRow(Sink& s, int depth, const CharKey& mark)
     } else {
         t.columns = int(row.size());
     }
+    // The row's cells end at edges of the table's columns, or it has as many cells as the rows before it.
+    Q_ASSERT(byEdges ? t.edges.size() <= kMaxColumns && std::is_sorted(t.edges.begin(), t.edges.end())
+                           && std::all_of(row.begin(), row.end(), [&](const Cell& c) { return columnAt(t.edges, c.edge) >= 0; })
+                     : t.rows.empty() || int(t.rows.front().size()) == t.columns);
     t.rows.push_back(std::move(row));
     if (depth == 1) {
         s.afterTable = true;
