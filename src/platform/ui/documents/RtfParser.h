@@ -71,7 +71,6 @@ private:
     bool tooDeep() const { return st_.itap > kMaxNesting; }
 
     Level& defsLevel();
-    void addTabStop(int position);
 
     // notes
 
@@ -89,8 +88,6 @@ private:
     void writeText(const QString& text);
     void tableText(QChar ch);
     QTextCharFormat charFormat(const CharKey& k);
-    std::vector<TabStop> lineStops(int tabs, int leftIndent, int firstIndent) const;
-    std::uint8_t leaderOfTab(int i) const;
     QTextBlockFormat blockFormat(const Sink& s) const;
     void flush(Sink& s);
     void flushAll();
@@ -138,9 +135,7 @@ private:
     bool markOpen_ = false;       // ... and nothing has been written there since
     NoteNumbering footNumbering_, endNumbering_;
     Level unkept_;   // the row definitions of tables nested deeper than those kept
-    // tab stops: the sets paragraphs use, each once
-    std::vector<std::vector<TabStop>> tabSets_ = std::vector<std::vector<TabStop>>(1);
-    std::map<std::vector<TabStop>, int> tabSetIndex_;
+    TabSets tabSets_;   // the tab stops of paragraphs
 };
 
 int bomLength(const QByteArray& b);

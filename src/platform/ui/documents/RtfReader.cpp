@@ -290,7 +290,10 @@ void Reader::controlWord(const Token& t)
     case Kw::Sa: st_.spaceAfter = std::clamp(value, 0, kMaxSpacing); break;
     case Kw::TabKind: st_.tabKind = k.tabKind; break;
     case Kw::TabLeader: st_.tabLeader = k.leader; break;
-    case Kw::TabPosition: addTabStop(value); break;
+    case Kw::TabPosition:   // \txN: a stop at N twips, of the kind and leader given before it
+        st_.tabs = tabSets_.add(st_.tabs, {std::clamp(value, 0, kMaxEdge), st_.tabKind, st_.tabLeader});
+        st_.tabKind = st_.tabLeader = 0;
+        break;
     case Kw::BarTab: st_.tabKind = st_.tabLeader = 0; break;   // a rule drawn down the page, no stop
     case Kw::Char: textChar(QChar(k.character)); break;
     case Kw::NoteMark: noteMark(); break;
@@ -349,7 +352,9 @@ void Reader::textChar(QChar ch)
     CharKey tab;
     if (ch == QLatin1Char('\t')) {
         tab = st_.chars;
-        tab.leader = leaderOfTab(s.tabsInLine++);
+        const bool inCell = depth() > 0;   // a paragraph in a cell has no indents here
+        tab.leader = tabSets_.leaderOfTab(st_.tabs, s.tabsInLine++, inCell ? 0 : st_.leftIndent,
+                                          inCell ? 0 : st_.firstIndent);
         key = &tab;
     } else if (ch == QChar::LineSeparator) {
         s.tabsInLine = 0;
@@ -379,7 +384,7 @@ QTextBlockFormat Reader::blockFormat(const Sink& s) const
     f.setLeftMargin(std::max(0, st_.leftIndent) / double(kTwipsPerPixel));
     f.setRightMargin(std::max(0, st_.rightIndent) / double(kTwipsPerPixel));
     f.setTextIndent(st_.firstIndent / double(kTwipsPerPixel));
-    const std::vector<TabStop> stops = lineStops(st_.tabs, st_.leftIndent, st_.firstIndent);
+    const std::vector<TabStop> stops = tabSets_.lineStops(st_.tabs, st_.leftIndent, st_.firstIndent);
     if (!stops.empty()) {
         const QString text = st_.tabs != 0 ? s.cursor.block().text() : QString();
         f.setTabPositions(tabPositions(stops, tooMuchTabWork(stops, text.count(QLatin1Char('\t')), text.size())));

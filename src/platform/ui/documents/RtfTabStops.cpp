@@ -1,6 +1,5 @@
 #include "platform/ui/documents/RtfTabStops.h"
 
-#include "platform/ui/documents/RtfParser.h"
 #include "platform/ui/forms/Twips.h"
 
 #include <algorithm>
@@ -13,36 +12,34 @@ constexpr std::size_t kMaxTabSets = 4096;
 // paragraph whose tabs times characters pass this gets left stops only (see tabPositions).
 constexpr qsizetype kTabWork = qsizetype(1) << 22;
 
-// \txN: a tab stop at N twips, of the kind and leader given before it.
-void Reader::addTabStop(int position)
+int TabSets::add(int set, const TabStop& stop)
 {
-    std::vector<TabStop> stops = tabSets_[st_.tabs];
-    const TabStop stop{std::clamp(position, 0, kMaxEdge), st_.tabKind, st_.tabLeader};
-    st_.tabKind = st_.tabLeader = 0;
+    std::vector<TabStop> stops = sets_[set];
     const auto at = std::lower_bound(stops.begin(), stops.end(), stop,
                                      [](const TabStop& a, const TabStop& b) { return a.position < b.position; });
     if (at != stops.end() && at->position == stop.position)
         *at = stop;
     else if (stops.size() < kMaxTabStops)
         stops.insert(at, stop);
-    const auto known = tabSetIndex_.find(stops);
-    if (known != tabSetIndex_.end()) {
-        st_.tabs = known->second;
-    } else if (tabSets_.size() < kMaxTabSets) {
-        st_.tabs = int(tabSets_.size());
-        tabSetIndex_.emplace(stops, st_.tabs);
-        tabSets_.push_back(std::move(stops));
-    }
+    const auto known = index_.find(stops);
+    if (known != index_.end())
+        return known->second;
+    if (sets_.size() >= kMaxTabSets)
+        return set;
+    const int added = int(sets_.size());
+    index_.emplace(stops, added);
+    sets_.push_back(std::move(stops));
+    return added;
 }
 
 // The tab stops of a paragraph as the layout takes them: from the start of its first line,
 // the hanging indent's own stop among them. (A paragraph in a cell has no indents here.)
-std::vector<TabStop> Reader::lineStops(int tabs, int leftIndent, int firstIndent) const
+std::vector<TabStop> TabSets::lineStops(int set, int leftIndent, int firstIndent) const
 {
     const int lineStart = std::max(0, leftIndent) + firstIndent;
     bool hanging = firstIndent < 0 && leftIndent > 0;
     std::vector<TabStop> stops;
-    for (const TabStop& t : tabSets_[tabs]) {
+    for (const TabStop& t : sets_[set]) {
         if (hanging && t.position >= leftIndent) {
             if (t.position > leftIndent)
                 stops.push_back({leftIndent - lineStart});
@@ -59,12 +56,11 @@ std::vector<TabStop> Reader::lineStops(int tabs, int leftIndent, int firstIndent
 // The leader of the tab that is the i-th of its line: the i-th stop's, as a line whose text
 // passes none of its stops has it. Qt's layout draws no leaders; a tab's own underline, in
 // the leader's style, takes their place.
-std::uint8_t Reader::leaderOfTab(int i) const
+std::uint8_t TabSets::leaderOfTab(int set, int i, int leftIndent, int firstIndent) const
 {
-    if (st_.tabs == 0)
+    if (set == 0)
         return 0;
-    const bool inCell = depth() > 0;
-    const std::vector<TabStop> stops = lineStops(st_.tabs, inCell ? 0 : st_.leftIndent, inCell ? 0 : st_.firstIndent);
+    const std::vector<TabStop> stops = lineStops(set, leftIndent, firstIndent);
     return std::size_t(i) < stops.size() ? stops[i].leader : 0;
 }
 

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QTextOption>
 #include <compare>
+#include <map>
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +18,25 @@ struct TabStop {
     int position = 0;
     std::uint8_t kind = 0, leader = 0;
     auto operator<=>(const TabStop&) const = default;
+};
+
+// The sets of tab stops a document's paragraphs use, each kept once and known by its index, so
+// that a group's state holds a number (0: the set without stops).
+class TabSets {
+public:
+    // The set that is `set` with a stop added (one at the same place replaced); `set` itself
+    // when no more sets can be kept.
+    int add(int set, const TabStop& stop);
+
+    // The stops of a paragraph as the layout takes them: from the start of its first line.
+    std::vector<TabStop> lineStops(int set, int leftIndent, int firstIndent) const;
+
+    // The leader of the tab that is the i-th of its line.
+    std::uint8_t leaderOfTab(int set, int i, int leftIndent, int firstIndent) const;
+
+private:
+    std::vector<std::vector<TabStop>> sets_ = std::vector<std::vector<TabStop>>(1);
+    std::map<std::vector<TabStop>, int> index_;
 };
 
 QList<QTextOption::Tab> tabPositions(const std::vector<TabStop>& stops, bool leftOnly);

@@ -369,7 +369,7 @@ void Reader::fillCell(QTextCursor cursor, Cell& cell)
     const bool formatted = cell.align != 0 || cell.tabs != 0;
     if (formatted) {
         format.setAlignment(alignmentOf(cell.align));
-        const std::vector<TabStop> stops = lineStops(cell.tabs, 0, 0);
+        const std::vector<TabStop> stops = tabSets_.lineStops(cell.tabs, 0, 0);
         if (!stops.empty()) {
             qsizetype tabs = 0, length = 0;
             for (const auto& [text, f] : cell.runs) {
