@@ -1,4 +1,4 @@
-#include "platform/ui/documents/RtfParser.h"
+#include "platform/ui/documents/RtfFormats.h"
 
 #include <QColor>
 #include <algorithm>
@@ -7,14 +7,28 @@ namespace ui::rtf {
 
 constexpr std::size_t kKeptFormats = 16;
 
+void Formats::beginFont(int number)
+{
+    fontNumber_ = number;
+    fontName_.clear();
+}
+
+void Formats::colorWord(const Keyword* keyword, int value)
+{
+    if (keyword && keyword->kw == Kw::Red) colorEntry_.r = value;
+    else if (keyword && keyword->kw == Kw::Green) colorEntry_.g = value;
+    else if (keyword && keyword->kw == Kw::Blue) colorEntry_.b = value;
+    colorEntry_.set = true;
+}
+
 // Font names end with ';' in the font table; so do colour entries in the colour table.
 // Text read before a table entry keeps the format it had then.
-void Reader::tableText(QChar ch)
+void Formats::tableText(QChar ch, bool fontTable)
 {
-    if (st_.dest == State::FontTable) {
+    if (fontTable) {
         if (ch == QLatin1Char(';')) {
             if (fontNumber_ >= 0 && fonts_.size() < 4096) {
-                flushAll();
+                beforeChange_();
                 formats_.clear();
                 fonts_[fontNumber_] = fontName_.trimmed();
             }
@@ -23,7 +37,7 @@ void Reader::tableText(QChar ch)
             fontName_.append(ch);
         }
     } else if (ch == QLatin1Char(';') && colors_.size() < 4096) {
-        flushAll();
+        beforeChange_();
         formats_.clear();
         colors_.push_back(colorEntry_);
         colorEntry_ = {};
@@ -32,7 +46,7 @@ void Reader::tableText(QChar ch)
 
 // The format of a run. Documents switch among a handful of formats, so the last few built
 // are kept.
-QTextCharFormat Reader::charFormat(const CharKey& k)
+QTextCharFormat Formats::charFormat(const CharKey& k)
 {
     for (const auto& [key, format] : formats_)
         if (key == k)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/documents/RtfFormats.h"
 #include "platform/ui/documents/RtfKeywords.h"
 #include "platform/ui/documents/RtfNotes.h"
 #include "platform/ui/documents/RtfState.h"
@@ -44,6 +45,8 @@ struct Sink {
 class Reader {
 public:
     Reader(const QByteArray& in, QTextDocument* doc) : tokenizer_(in), body_(doc) {}
+    Reader(const Reader&) = delete;   // its parts call back into it
+    Reader& operator=(const Reader&) = delete;
 
     void run()
     {
@@ -86,8 +89,6 @@ private:
     // text
     void textChar(QChar ch);
     void writeText(const QString& text);
-    void tableText(QChar ch);
-    QTextCharFormat charFormat(const CharKey& k);
     QTextBlockFormat blockFormat(const Sink& s) const;
     void flush(Sink& s);
     void flushAll();
@@ -111,16 +112,7 @@ private:
     State st_;
     std::vector<State> stack_;
     int ignoredOpens_ = 0;
-    std::vector<std::pair<CharKey, QTextCharFormat>> formats_;
-    struct ColorEntry {
-        int r = 0, g = 0, b = 0;
-        bool set = false;
-    };
-    std::map<int, QString> fonts_;
-    int fontNumber_ = -1;
-    QString fontName_;
-    std::vector<ColorEntry> colors_;
-    ColorEntry colorEntry_;
+    Formats formats_{[this] { flushAll(); }};   // fonts, colours and the formats of runs
     // notes
     struct Notes {
         std::unique_ptr<QTextDocument> document;

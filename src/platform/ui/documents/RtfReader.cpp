@@ -129,7 +129,7 @@ void Reader::controlWord(const Token& t)
         // Every other word (fonts, colours, page setup...) does not change the text; in the
         // colour table it still marks the entry as given.
         if (st_.dest == State::ColorTable)
-            colorEntry_.set = true;
+            formats_.colorWord(nullptr, value);
         return;
     }
     const Keyword& k = *t.keyword;
@@ -137,7 +137,7 @@ void Reader::controlWord(const Token& t)
         st_.skip = true;
         st_.dest = k.kw == Kw::FontTable ? State::FontTable : State::ColorTable;
         if (st_.dest == State::ColorTable)
-            colorEntry_ = {};
+            formats_.beginColors();
         return;
     }
     if (k.kw == Kw::SkipDestination) {
@@ -154,17 +154,12 @@ void Reader::controlWord(const Token& t)
         return;
     }
     if (st_.dest == State::FontTable) {
-        if (k.kw == Kw::Font) {
-            fontNumber_ = value;
-            fontName_.clear();
-        }
+        if (k.kw == Kw::Font)
+            formats_.beginFont(value);
         return;
     }
     if (st_.dest == State::ColorTable) {
-        if (k.kw == Kw::Red) colorEntry_.r = value;
-        else if (k.kw == Kw::Green) colorEntry_.g = value;
-        else if (k.kw == Kw::Blue) colorEntry_.b = value;
-        colorEntry_.set = true;
+        formats_.colorWord(&k, value);
         return;
     }
     const bool on = !hasParam || value != 0;
@@ -335,7 +330,7 @@ void Reader::destination(Kw kw)
 void Reader::textChar(QChar ch)
 {
     if (st_.dest == State::FontTable || st_.dest == State::ColorTable) {
-        tableText(ch);
+        formats_.tableText(ch, st_.dest == State::FontTable);
         return;
     }
     if (st_.skip)
@@ -401,11 +396,11 @@ void Reader::flush(Sink& s)
         return;
     if (s.runDepth > 0) {
         Level& l = levelAt(s, s.runDepth);
-        l.cell.runs.emplace_back(s.run, charFormat(s.runKey));
+        l.cell.runs.emplace_back(s.run, formats_.charFormat(s.runKey));
         l.cellOpen = true;
     } else {
         insertTable(s);
-        s.cursor.insertText(s.run, charFormat(s.runKey));
+        s.cursor.insertText(s.run, formats_.charFormat(s.runKey));
         s.afterTable = s.afterInsertedTable = false;
     }
     s.run.clear();
