@@ -122,7 +122,7 @@ void Reader::endNote()
 void Reader::closeNote(Sink& s)
 {
     flush(s);
-    closeLevels(s, 1);
+    tables_.closeLevels(s, 1);
     Level& top = s.levels.front();
     if (top.cellOpen && top.rowCells.empty() && top.cell.tables.empty()) {
         // Text marked as in a table that no \cell ends (some writers mark so the paragraphs
@@ -134,7 +134,7 @@ void Reader::closeNote(Sink& s)
         top.cell = {};
         top.cellOpen = false;
     }
-    endTable(s, 1);
+    tables_.endTable(s, 1);
     if (s.blockHasText)
         breakParagraph(s);
 }

@@ -3,6 +3,7 @@
 #include "platform/ui/documents/RtfFormats.h"
 #include "platform/ui/documents/RtfKeywords.h"
 #include "platform/ui/documents/RtfNotes.h"
+#include "platform/ui/documents/RtfSink.h"
 #include "platform/ui/documents/RtfState.h"
 #include "platform/ui/documents/RtfTabStops.h"
 #include "platform/ui/documents/RtfTokenizer.h"
@@ -23,24 +24,6 @@
 #include <vector>
 
 namespace ui::rtf {
-
-// Where text goes: the body of the document, or the notes gathered for its end. Each keeps its
-// own paragraph and table in progress, so a footnote read inside a table cell leaves the cell whole.
-struct Sink {
-    explicit Sink(QTextDocument* document) : cursor(document), levels(1) {}
-
-    QTextCursor cursor;
-    bool blockHasText = false;
-    QString run;
-    CharKey runKey;
-    int runDepth = 0;                  // of nested tables: 0 outside tables
-    int tabsInLine = 0;                // tabs read in the line so far, to know the stop each reaches
-    bool paragraphShown = false, paragraphHidden = false;   // the paragraph so far holds text shown,
-                                                            // text hidden (all hidden: it is left out)
-    std::vector<Level> levels;         // the outermost table first; there is always one
-    bool afterTable = false;           // the last thing read was a table row
-    bool afterInsertedTable = false;   // the cursor stands just after a table
-};
 
 class Reader {
 public:
@@ -95,16 +78,6 @@ private:
     void paragraph();
     void breakParagraph(Sink& s);
 
-    // tables
-    Level& levelAt(Sink& s, int depth);
-    void closeLevels(Sink& s, int depth);
-    void endTable(Sink& s, int depth);
-    void completeTable(Sink& s, int depth);
-    void endCell(Sink& s, Level& l);
-    void endRow(Sink& s, int depth, const CharKey& mark);
-    void insertTable(Sink& s);
-    void insertGrid(QTextCursor& cursor, Table& t, bool nested);
-    void fillCell(QTextCursor cursor, Cell& cell);
     void finishSink(Sink& s);
 
     Tokenizer tokenizer_;
@@ -126,8 +99,8 @@ private:
     QString markLabel_;           // the last reference mark written in the body
     bool markOpen_ = false;       // ... and nothing has been written there since
     NoteNumbering footNumbering_, endNumbering_;
-    Level unkept_;   // the row definitions of tables nested deeper than those kept
     TabSets tabSets_;   // the tab stops of paragraphs
+    Tables tables_{tabSets_, st_};
 };
 
 int bomLength(const QByteArray& b);

@@ -203,7 +203,7 @@ void Reader::controlWord(const Token& t)
         } else if (tableMark) {
             Sink& s = out();
             flush(s);
-            endCell(s, levelAt(s, k.kw == Kw::Cell ? 1 : std::max(2, depth())));
+            tables_.endCell(s, tables_.levelAt(s, k.kw == Kw::Cell ? 1 : std::max(2, depth())));
         }
         break;
     case Kw::Row:
@@ -218,8 +218,8 @@ void Reader::controlWord(const Token& t)
             Sink& s = out();
             flush(s);
             const int d = k.kw == Kw::Row ? 1 : std::max(2, depth());
-            levelAt(s, d);
-            endRow(s, d, ch);
+            tables_.levelAt(s, d);
+            tables_.endRow(s, d, ch);
         }
         break;
     case Kw::Trowd:
@@ -327,6 +327,14 @@ void Reader::destination(Kw kw)
     }
 }
 
+// The level a row definition belongs to: a nested table's is read in \nesttableprops.
+Level& Reader::defsLevel()
+{
+    if (st_.dest != State::NestProps)
+        return tables_.definitions(out(), 1);
+    return tables_.definitions(out(), tooDeep() ? kMaxNesting + 1 : std::max(2, depth()));
+}
+
 void Reader::textChar(QChar ch)
 {
     if (st_.dest == State::FontTable || st_.dest == State::ColorTable) {
@@ -395,11 +403,11 @@ void Reader::flush(Sink& s)
     if (s.run.isEmpty())
         return;
     if (s.runDepth > 0) {
-        Level& l = levelAt(s, s.runDepth);
+        Level& l = tables_.levelAt(s, s.runDepth);
         l.cell.runs.emplace_back(s.run, formats_.charFormat(s.runKey));
         l.cellOpen = true;
     } else {
-        insertTable(s);
+        tables_.insertTable(s);
         s.cursor.insertText(s.run, formats_.charFormat(s.runKey));
         s.afterTable = s.afterInsertedTable = false;
     }
@@ -421,7 +429,7 @@ void Reader::paragraph()
         return;
     Sink& s = out();
     flush(s);
-    insertTable(s);
+    tables_.insertTable(s);
     breakParagraph(s);
 }
 
@@ -438,7 +446,7 @@ void Reader::breakParagraph(Sink& s)
 void Reader::finishSink(Sink& s)
 {
     flush(s);
-    endTable(s, 1);
+    tables_.endTable(s, 1);
     if (s.afterTable)
         return;
     QTextDocument* d = s.cursor.document();

@@ -1,6 +1,6 @@
 #include "platform/ui/documents/RtfTables.h"
 
-#include "platform/ui/documents/RtfParser.h"
+#include "platform/ui/documents/RtfSink.h"
 #include "platform/ui/forms/Twips.h"
 
 #include <QTextTable>
@@ -180,22 +180,21 @@ static QList<QTextLength> columnWidths(const Table& t, int cols, bool nested, bo
     return widths;
 }
 
-// The level a row definition belongs to: a nested table's is read in \nesttableprops.
-Level& Reader::defsLevel()
+// The level a row definition read at a depth belongs to; a table nested deeper than those
+// kept has its definitions read apart, and forgotten.
+Level& Tables::definitions(Sink& s, int depth)
 {
-    if (st_.dest == State::NestProps && tooDeep())
+    Q_ASSERT(depth >= 1);
+    if (depth > kMaxNesting)
         return unkept_;
-    Sink& s = out();
-    const int d = st_.dest == State::NestProps ? std::max(2, depth()) : 1;
-    Q_ASSERT(d <= kMaxNesting);
-    while (int(s.levels.size()) < d)
+    while (int(s.levels.size()) < depth)
         s.levels.emplace_back();
-    return s.levels[d - 1];
+    return s.levels[depth - 1];
 }
 
 // The cells at a depth (from 1) of nested tables. Deeper tables end there, each going into
 // the cell it was read in; a depth not yet open opens.
-Level& Reader::levelAt(Sink& s, int depth)
+Level& Tables::levelAt(Sink& s, int depth)
 {
     Q_ASSERT(depth >= 1 && depth <= kMaxNesting);
     closeLevels(s, depth);
@@ -205,7 +204,7 @@ Level& Reader::levelAt(Sink& s, int depth)
     return s.levels[depth - 1];
 }
 
-void Reader::closeLevels(Sink& s, int depth)
+void Tables::closeLevels(Sink& s, int depth)
 {
     while (int(s.levels.size()) > std::max(depth, 1)) {
         endTable(s, int(s.levels.size()));
@@ -214,7 +213,7 @@ void Reader::closeLevels(Sink& s, int depth)
 }
 
 // Ends the table read at a depth, and those inside it.
-void Reader::endTable(Sink& s, int depth)
+void Tables::endTable(Sink& s, int depth)
 {
     closeLevels(s, depth);
     const Level& l = s.levels[depth - 1];
@@ -225,7 +224,7 @@ void Reader::endTable(Sink& s, int depth)
 
 // The table read at a depth is complete: the outermost goes into the document, a nested one
 // into the cell that holds it.
-void Reader::completeTable(Sink& s, int depth)
+void Tables::completeTable(Sink& s, int depth)
 {
     if (depth <= 1) {
         insertTable(s);
@@ -241,7 +240,7 @@ void Reader::completeTable(Sink& s, int depth)
     t = {};
 }
 
-void Reader::endCell(Sink& s, Level& l)
+void Tables::endCell(Sink& s, Level& l)
 {
     trimClosingBreak(l.cell);
     l.cell.align = st_.align;
@@ -259,7 +258,7 @@ void Reader::endCell(Sink& s, Level& l)
 // cells spans the columns its cells cover); others need as many cells. Otherwise the table
 // before it is complete, and the row begins another. The row's own mark may hide it (a row
 // of nothing shown is left out) or delete it (its text struck through).
-void Reader::endRow(Sink& s, int depth, const CharKey& mark)
+void Tables::endRow(Sink& s, int depth, const CharKey& mark)
 {
     Level& l = s.levels[depth - 1];
     if (l.cellOpen)
@@ -302,7 +301,7 @@ void Reader::endRow(Sink& s, int depth, const CharKey& mark)
 }
 
 // Puts the table read at the outermost depth into the document.
-void Reader::insertTable(Sink& s)
+void Tables::insertTable(Sink& s)
 {
     closeLevels(s, 1);
     Table& t = s.levels.front().table;
@@ -322,7 +321,7 @@ void Reader::insertTable(Sink& s)
 // below a row that no merge reaches past; they are laid out in steps like paragraphs are:
 // the part on screen first, the rest while the window answers. A table inside a cell goes
 // in whole.
-void Reader::insertGrid(QTextCursor& cursor, Table& t, bool nested)
+void Tables::insertGrid(QTextCursor& cursor, Table& t, bool nested)
 {
     std::vector<int> reach;
     const int cols = place(t, reach);
@@ -363,7 +362,7 @@ void Reader::insertGrid(QTextCursor& cursor, Table& t, bool nested)
 }
 
 // A cell's text and the tables inside it. A cell is left-aligned, without tab stops, as made.
-void Reader::fillCell(QTextCursor cursor, Cell& cell)
+void Tables::fillCell(QTextCursor cursor, Cell& cell)
 {
     QTextBlockFormat format;
     const bool formatted = cell.align != 0 || cell.tabs != 0;

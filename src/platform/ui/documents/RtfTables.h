@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/ui/documents/RtfState.h"
+#include "platform/ui/documents/RtfTabStops.h"
+
 #include <QString>
+#include <QTextCursor>
 #include <QTextCharFormat>
 #include <cstdint>
 #include <utility>
@@ -58,5 +62,33 @@ struct Level {
 };
 
 void trimClosingBreak(Cell& cell);
+
+struct Sink;
+
+// The tables of the text being read, the body's or the notes' (their cells wait in the Sink's
+// levels, one for each depth of nesting): cells and rows ended, tables completed, the outermost
+// put into the document. A cell ends with the alignment and tab stops of the paragraph then read.
+class Tables {
+public:
+    Tables(const TabSets& tabSets, const State& st) : tabSets_(tabSets), st_(st) {}
+
+    Level& levelAt(Sink& s, int depth);
+    void closeLevels(Sink& s, int depth);
+    void endTable(Sink& s, int depth);
+    void endCell(Sink& s, Level& l);
+    void endRow(Sink& s, int depth, const CharKey& mark);
+    void insertTable(Sink& s);
+    // The level a row definition read at a depth belongs to.
+    Level& definitions(Sink& s, int depth);
+
+private:
+    void completeTable(Sink& s, int depth);
+    void insertGrid(QTextCursor& cursor, Table& t, bool nested);
+    void fillCell(QTextCursor cursor, Cell& cell);
+
+    const TabSets& tabSets_;
+    const State& st_;   // the reader's state of the group being read
+    Level unkept_;      // the row definitions of tables nested deeper than those kept
+};
 
 } // namespace ui::rtf
