@@ -18,16 +18,6 @@ enum class Kw {
     Footnote, NoteMark, Endnote, NoteSetting,
 };
 
-// Kw::NoteSetting: which setting of the note numbering a word gives.
-struct NoteSetting {
-    enum What : std::uint8_t { Style, Start, Restart };
-    bool endnote = false;    // of the endnotes, else of the footnotes
-    bool section = false;    // of the section, else of the document
-    What what = Style;
-    Numbering style = Numbering::Arabic;   // Style: the numbering
-    bool restart = false;    // Restart: at each section, else running on
-};
-
 // A control word the reader acts on, and what the word itself says beside its parameter.
 struct Keyword {
     Kw kw;

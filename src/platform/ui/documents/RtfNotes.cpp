@@ -49,17 +49,21 @@ void Reader::noteMark()
 {
     if (st_.skip)
         return;
-    if (inNote_) {
-        if (noteLabel_.isEmpty())
-            noteLabel_ = nextLabel(endnote_);   // a note without a mark in the body
-        writeText(noteLabel_);
+    if (notes_.isOpen()) {
+        writeText(notes_.label());
         return;
     }
     Sink& s = body_;
     flush(s);
-    markLabel_ = nextLabel(false);
-    writeText(markLabel_);
-    markOpen_ = true;
+    writeText(notes_.nextMark());
+    notes_.markWritten();
+}
+
+QString Notes::label()
+{
+    if (noteLabel_.isEmpty())
+        noteLabel_ = nextLabel(endnote_);   // a note without a mark in the body
+    return noteLabel_;
 }
 
 void Reader::startNote()
@@ -67,7 +71,7 @@ void Reader::startNote()
     // A note inside a shown group of the body; one inside a skipped destination (a header,
     // say) stays skipped, and a note inside a note is part of it.
     const bool parentShown = stack_.empty() || !stack_.back().skip;
-    if (inNote_ || !parentShown || ignoredOpens_ > 0) {
+    if (notes_.isOpen() || !parentShown || ignoredOpens_ > 0) {
         st_.skip = true;
         st_.dest = State::Ignored;
         return;
@@ -76,47 +80,59 @@ void Reader::startNote()
     st_.dest = State::Body;
     st_.inTable = false;   // a note written in a table cell is not part of the table
     st_.itap = 0;
-    inNote_ = true;
-    noteDepth_ = stack_.size();
+    notes_.open(stack_.size());
+}
+
+Notes::Notes() = default;
+Notes::~Notes() = default;
+
+void Notes::open(std::size_t depth)
+{
+    open_ = true;
+    depth_ = depth;
     endnote_ = false;
     noteLabel_ = markOpen_ ? markLabel_ : QString();
     markOpen_ = false;
-    notes(false);   // the note before ended its paragraph (see closeNote)
+    make(false);   // the note before ended its paragraph (see closeNote)
 }
 
 // The notes of a kind, footnotes or endnotes, made when the first is read.
-Sink& Reader::notes(bool endnote)
+void Notes::make(bool endnote)
 {
-    Notes& n = notes_[endnote];
+    Kind& n = kinds_[endnote];
     if (!n.sink) {
         n.document = std::make_unique<QTextDocument>();
         n.sink = std::make_unique<Sink>(n.document.get());
     }
-    return *n.sink;
 }
 
 // \ftnalt: the note is an endnote, numbered among the endnotes; its mark in the body, still
 // the last thing written there, takes that number.
 void Reader::makeEndnote()
 {
-    if (!inNote_ || endnote_)
+    if (!notes_.isOpen() || notes_.isEndnote())
         return;
     closeNote(out());   // what the note wrote before it said so stays among the footnotes
+    notes_.makeEndnote(body_.run);
+}
+
+void Notes::makeEndnote(QString& bodyRun)
+{
     endnote_ = true;
-    notes(true);        // the note's text goes among the endnotes from here
-    if (noteLabel_.isEmpty() || noteLabel_ != markLabel_ || !body_.run.endsWith(markLabel_))
+    make(true);        // the note's text goes among the endnotes from here
+    if (noteLabel_.isEmpty() || noteLabel_ != markLabel_ || !bodyRun.endsWith(markLabel_))
         return;
     footNumbering_.takeBack();
-    body_.run.chop(markLabel_.size());
+    bodyRun.chop(markLabel_.size());
     noteLabel_ = nextLabel(true);
-    body_.run += noteLabel_;
+    bodyRun += noteLabel_;
 }
 
 void Reader::endNote()
 {
-    Q_ASSERT(inNote_);
+    Q_ASSERT(notes_.isOpen());
     closeNote(out());
-    inNote_ = false;
+    notes_.close();
 }
 
 void Reader::closeNote(Sink& s)
@@ -139,15 +155,36 @@ void Reader::closeNote(Sink& s)
         breakParagraph(s);
 }
 
-// The notes, after the body under a short rule: the footnotes, then the endnotes.
-void Reader::appendNotes()
+void Notes::endSection()
 {
-    QTextCursor& c = body_.cursor;
+    footNumbering_.endSection();
+    endNumbering_.endSection();
+}
+
+void Notes::sectionDefaults()
+{
+    footNumbering_.section = {};
+    endNumbering_.section = {};
+}
+
+void Notes::setting(const NoteSetting& setting, int value)
+{
+    NoteNumbering& numbering = setting.endnote ? endNumbering_ : footNumbering_;
+    NoteNumbering::Settings& settings = setting.section ? numbering.section : numbering.document;
+    switch (setting.what) {
+    case NoteSetting::Style: settings.style = setting.style; break;
+    case NoteSetting::Start: settings.start = std::clamp(value, 1, 9999); break;
+    case NoteSetting::Restart: settings.restart = setting.restart; break;
+    }
+}
+
+void Notes::append(QTextCursor& c, const std::function<void(Sink&)>& finish)
+{
     bool ruled = false;
-    for (Notes& n : notes_) {
+    for (Kind& n : kinds_) {
         if (!n.sink)
             continue;
-        finishSink(*n.sink);
+        finish(*n.sink);
         if (n.document->isEmpty())
             continue;
         c.movePosition(QTextCursor::End);

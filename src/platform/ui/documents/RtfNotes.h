@@ -1,7 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
+
+class QTextCursor;
+class QTextDocument;
 
 namespace ui::rtf {
 
@@ -51,6 +57,76 @@ private:
 
     int first_ = 1, count_ = 0;
     bool started_ = false, fresh_ = true;
+};
+
+// Kw::NoteSetting: which setting of the note numbering a word gives.
+struct NoteSetting {
+    enum What : std::uint8_t { Style, Start, Restart };
+    bool endnote = false;    // of the endnotes, else of the footnotes
+    bool section = false;    // of the section, else of the document
+    What what = Style;
+    Numbering style = Numbering::Arabic;   // Style: the numbering
+    bool restart = false;    // Restart: at each section, else running on
+};
+
+struct Sink;
+
+// The notes of a document: footnotes and endnotes, each kind gathered in a document of its own
+// as it is read, the note being read and the reference mark written for it, and the numbering
+// of each kind.
+class Notes {
+public:
+    Notes();
+    ~Notes();
+
+    bool isOpen() const { return open_; }
+    bool isEndnote() const { return endnote_; }
+    // The depth of the reader's group stack inside the open note's group.
+    std::size_t depth() const { return depth_; }
+    // Where the open note's text goes.
+    Sink& text() { return *kinds_[endnote_].sink; }
+    // The text of a kind of note, null while none has been read.
+    Sink* textOf(bool endnote) { return kinds_[endnote].sink.get(); }
+
+    // A note opens, its group at this depth of the stack; it takes the mark written just before
+    // it, where nothing has been written since.
+    void open(std::size_t depth);
+    void close() { open_ = false; }
+    // \chftn in the open note: its number (a note without a mark in the body takes the next).
+    QString label();
+    // \chftn in the body: the number of the mark of the note that follows; markWritten() once
+    // written, bodyWritten() when anything else is written in the body after it.
+    QString nextMark() { return markLabel_ = nextLabel(false); }
+    void markWritten() { markOpen_ = true; }
+    void bodyWritten() { markOpen_ = false; }
+    // \ftnalt: the open note is an endnote from here, numbered among the endnotes; its mark, when
+    // still the end of the body's run, takes that number.
+    void makeEndnote(QString& bodyRun);
+
+    void endSection();        // \sect
+    void sectionDefaults();   // \sectd
+    void setting(const NoteSetting& setting, int value);
+
+    // The notes after the body under a short rule: the footnotes, then the endnotes. `finish`
+    // completes the text of each kind first.
+    void append(QTextCursor& body, const std::function<void(Sink&)>& finish);
+
+private:
+    QString nextLabel(bool endnote) { return endnote ? endNumbering_.next() : footNumbering_.next(); }
+    void make(bool endnote);
+
+    struct Kind {
+        std::unique_ptr<QTextDocument> document;
+        std::unique_ptr<Sink> sink;
+    };
+    Kind kinds_[2];               // the footnotes, the endnotes: each kind gathered apart
+    bool open_ = false;
+    std::size_t depth_ = 0;
+    bool endnote_ = false;
+    QString noteLabel_;           // the number of the note being read
+    QString markLabel_;           // the last reference mark written in the body
+    bool markOpen_ = false;       // ... and nothing has been written there since
+    NoteNumbering footNumbering_, endNumbering_;
 };
 
 } // namespace ui::rtf

@@ -44,7 +44,7 @@ public:
 private:
     void step();
 
-    Sink& out() { return inNote_ ? *notes_[endnote_].sink : body_; }
+    Sink& out() { return notes_.isOpen() ? notes_.text() : body_; }
 
     void openGroup();
     void closeGroup();
@@ -60,14 +60,11 @@ private:
 
     // notes
 
-    QString nextLabel(bool endnote) { return endnote ? endNumbering_.next() : footNumbering_.next(); }
     void noteMark();
     void startNote();
-    Sink& notes(bool endnote);
     void makeEndnote();
     void endNote();
     void closeNote(Sink& s);
-    void appendNotes();
 
     // text
     void textChar(QChar ch);
@@ -87,18 +84,7 @@ private:
     int ignoredOpens_ = 0;
     Formats formats_{[this] { flushAll(); }};   // fonts, colours and the formats of runs
     // notes
-    struct Notes {
-        std::unique_ptr<QTextDocument> document;
-        std::unique_ptr<Sink> sink;
-    };
-    Notes notes_[2];              // the footnotes, the endnotes: each kind gathered apart
-    bool inNote_ = false;
-    std::size_t noteDepth_ = 0;   // the stack's depth inside the note's group
-    bool endnote_ = false;
-    QString noteLabel_;           // the number of the note being read
-    QString markLabel_;           // the last reference mark written in the body
-    bool markOpen_ = false;       // ... and nothing has been written there since
-    NoteNumbering footNumbering_, endNumbering_;
+    Notes notes_;
     TabSets tabSets_;   // the tab stops of paragraphs
     Tables tables_{tabSets_, st_};
 };

@@ -66,10 +66,10 @@ bool Reader::advance(const QDeadlineTimer& deadline)
 
 void Reader::finish()
 {
-    if (inNote_)
+    if (notes_.isOpen())
         endNote();
     finishSink(body_);
-    appendNotes();
+    notes_.append(body_.cursor, [this](Sink& s) { finishSink(s); });
 }
 
 // One token, to what it means where it stands.
@@ -114,11 +114,11 @@ void Reader::closeGroup()
     }
     if (stack_.empty())
         return;   // an extra '}': nothing to close
-    if (inNote_ && stack_.size() <= noteDepth_)
+    if (notes_.isOpen() && stack_.size() <= notes_.depth())
         endNote();   // the note's group ends, with the note's paragraph settings
     st_ = stack_.back();
     stack_.pop_back();
-    Q_ASSERT(!inNote_ || stack_.size() >= noteDepth_);   // a note is open only inside its group
+    Q_ASSERT(!notes_.isOpen() || stack_.size() >= notes_.depth());   // a note is open only inside its group
 }
 
 void Reader::controlWord(const Token& t)
@@ -185,15 +185,10 @@ void Reader::controlWord(const Token& t)
                 }
             }
         }
-        if (k.kw == Kw::Sect && !st_.skip) {
-            footNumbering_.endSection();
-            endNumbering_.endSection();
-        }
+        if (k.kw == Kw::Sect && !st_.skip)
+            notes_.endSection();
         break;
-    case Kw::Sectd:
-        footNumbering_.section = {};
-        endNumbering_.section = {};
-        break;
+    case Kw::Sectd: notes_.sectionDefaults(); break;
     case Kw::Line: textChar(QChar(QChar::LineSeparator)); break;
     case Kw::Tab: textChar(QLatin1Char('\t')); break;
     case Kw::Cell:
@@ -293,16 +288,7 @@ void Reader::controlWord(const Token& t)
     case Kw::Char: textChar(QChar(k.character)); break;
     case Kw::NoteMark: noteMark(); break;
     case Kw::Endnote: makeEndnote(); break;
-    case Kw::NoteSetting: {
-        NoteNumbering& numbering = k.note.endnote ? endNumbering_ : footNumbering_;
-        NoteNumbering::Settings& settings = k.note.section ? numbering.section : numbering.document;
-        switch (k.note.what) {
-        case NoteSetting::Style: settings.style = k.note.style; break;
-        case NoteSetting::Start: settings.start = std::clamp(value, 1, 9999); break;
-        case NoteSetting::Restart: settings.restart = k.note.restart; break;
-        }
-        break;
-    }
+    case Kw::NoteSetting: notes_.setting(k.note, value); break;
     default: break;
     }
 }
@@ -365,8 +351,8 @@ void Reader::textChar(QChar ch)
     const int d = depth();
     if (!s.run.isEmpty() && (!(*key == s.runKey) || d != s.runDepth))
         flush(s);
-    if (!inNote_)
-        markOpen_ = false;
+    if (!notes_.isOpen())
+        notes_.bodyWritten();
     s.runKey = *key;
     s.runDepth = d;
     s.run.append(ch);
@@ -417,9 +403,9 @@ void Reader::flush(Sink& s)
 void Reader::flushAll()
 {
     flush(body_);
-    for (Notes& n : notes_)
-        if (n.sink)
-            flush(*n.sink);
+    for (const bool endnote : {false, true})
+        if (Sink* s = notes_.textOf(endnote))
+            flush(*s);
 }
 
 // A hidden paragraph mark joins its paragraph to the next.
