@@ -1,3 +1,5 @@
+// The document loader: small documents read at once, a large one's first part shown at once
+// and the whole read in slices between the window's events, handed to the view in one piece.
 #include "platform/ui/documents/DocumentLoader.h"
 
 #include "platform/ui/documents/RtfParser.h"

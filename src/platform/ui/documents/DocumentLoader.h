@@ -1,3 +1,5 @@
+// Puts documents into a text view, a large one in two steps; the only part of the reader that
+// knows widgets. RtfReader.h includes it, so that its callers find it there.
 #pragma once
 
 #include <QByteArray>

@@ -1,3 +1,5 @@
+// The font and colour tables, and the formats of runs, each built once for its key (the last
+// few kept, as documents switch among a handful).
 #include "platform/ui/documents/RtfFormats.h"
 
 #include <QColor>

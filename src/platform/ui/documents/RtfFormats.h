@@ -1,3 +1,5 @@
+// Fonts, colours and the character formats of runs: the font and colour tables as the document
+// gives them, and the format each run gets from them.
 #pragma once
 
 #include "platform/ui/documents/RtfKeywords.h"

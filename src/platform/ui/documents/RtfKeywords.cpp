@@ -1,3 +1,4 @@
+// The keyword table (see RtfKeywords.h), built on first use.
 #include "platform/ui/documents/RtfKeywords.h"
 
 #include "platform/ui/documents/RtfNotes.h"

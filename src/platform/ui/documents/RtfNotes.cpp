@@ -1,3 +1,7 @@
+// Footnotes and endnotes: the reference mark where it stands, the note's text gathered in a
+// document of its kind while the body is read, a note that says it is an endnote moved among
+// the endnotes with its mark renumbered, and the notes put after the body at its end. The
+// reader's note words (\footnote, \chftn, \ftnalt) are here beside them.
 #include "platform/ui/documents/RtfNotes.h"
 
 #include "platform/ui/documents/RtfParser.h"

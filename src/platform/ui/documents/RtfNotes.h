@@ -1,3 +1,5 @@
+// Footnotes and endnotes: how they are numbered (styles, labels, the numbering of each kind
+// as the document and its sections set it), and the notes of a document as they are read.
 #pragma once
 
 #include <QString>

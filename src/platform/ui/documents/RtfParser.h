@@ -1,3 +1,8 @@
+// The reader's own declarations, shared by the files it is cut into and by DocumentLoader;
+// nothing else includes this. The Reader makes one pass over the tokens with a stack of group
+// states: RtfReader.cpp dispatches each token to what it means where it stands and writes the
+// text; its note words are in RtfNotes.cpp. Its parts keep their own state: Formats (fonts,
+// colours, the formats of runs), TabSets, Tables and Notes.
 #pragma once
 
 #include "platform/ui/documents/RtfFormats.h"
@@ -17,7 +22,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -31,25 +35,27 @@ public:
     Reader(const Reader&) = delete;   // its parts call back into it
     Reader& operator=(const Reader&) = delete;
 
+    // Reads the whole input.
     void run()
     {
         advance(QDeadlineTimer(QDeadlineTimer::Forever));
         finish();
     }
 
+    // Reads on until the input ends, or the deadline has passed; true when the input has ended.
     bool advance(const QDeadlineTimer& deadline);
 
+    // Ends what is still open, and puts the notes after the body.
     void finish();
 
 private:
+    // the dispatch
     void step();
-
-    Sink& out() { return notes_.isOpen() ? notes_.text() : body_; }
-
     void openGroup();
     void closeGroup();
     void controlWord(const Token& t);
     void destination(Kw kw);
+    Sink& out() { return notes_.isOpen() ? notes_.text() : body_; }
 
     // The depth of nested tables the paragraph is in: 0 outside tables. The text of a table
     // deeper than those kept goes to the cell that holds it.
@@ -58,15 +64,7 @@ private:
 
     Level& defsLevel();
 
-    // notes
-
-    void noteMark();
-    void startNote();
-    void makeEndnote();
-    void endNote();
-    void closeNote(Sink& s);
-
-    // text
+    // the text
     void textChar(QChar ch);
     void writeText(const QString& text);
     QTextBlockFormat blockFormat(const Sink& s) const;
@@ -74,18 +72,23 @@ private:
     void flushAll();
     void paragraph();
     void breakParagraph(Sink& s);
-
     void finishSink(Sink& s);
 
+    // the note words (RtfNotes.cpp)
+    void noteMark();
+    void startNote();
+    void makeEndnote();
+    void endNote();
+    void closeNote(Sink& s);
+
     Tokenizer tokenizer_;
-    Sink body_;
-    State st_;
-    std::vector<State> stack_;
-    int ignoredOpens_ = 0;
-    Formats formats_{[this] { flushAll(); }};   // fonts, colours and the formats of runs
-    // notes
+    Sink body_;                   // the body's text; the notes' is with notes_
+    State st_;                    // the group being read
+    std::vector<State> stack_;    // the groups around it
+    int ignoredOpens_ = 0;        // groups opened past the deepest kept
+    Formats formats_{[this] { flushAll(); }};
     Notes notes_;
-    TabSets tabSets_;   // the tab stops of paragraphs
+    TabSets tabSets_;
     Tables tables_{tabSets_, st_};
 };
 

@@ -1,6 +1,8 @@
-// A small RTF reader. One pass over the bytes with a stack of group states; text goes to a
-// QTextCursor in runs that share one character format. Every loop is bounded by the input,
-// numbers are clamped, and group depth is capped, so no input can make it fail.
+// A small RTF reader, and this file its dispatcher: one pass over the tokens (RtfTokenizer) with
+// a stack of group states, each token taken for what it means where it stands; text goes to a
+// QTextCursor in runs that share one character format. Tables, notes, tab stops and formats
+// are parts of their own (see RtfParser.h). Every loop is bounded by the input, numbers are
+// clamped, and group depth is capped, so no input can make it fail.
 //
 // Law documents run to megabytes with tens of thousands of formatting runs and tables of
 // thousands of rows, so the work stays linear in the input: control words are looked up

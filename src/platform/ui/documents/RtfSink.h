@@ -1,3 +1,5 @@
+// What the reader writes text into, in a header of its own: the reader's text, its tables and
+// its notes all write into it.
 #pragma once
 
 #include "platform/ui/documents/RtfState.h"

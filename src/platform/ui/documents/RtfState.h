@@ -1,3 +1,6 @@
+// What a group of an RTF document says of its text: the character format of its runs
+// (CharKey) and its paragraph and reading state (State). The reader keeps one State for each
+// open group on its stack, and a group's end brings back the one before, as RTF scopes them.
 #pragma once
 
 #include <Qt>

@@ -1,3 +1,6 @@
+// Tab stops: each set kept once and known by its index; the stops of a paragraph as the layout
+// takes them from its first line; a tab's leader; and tab positions whose measuring stays
+// within a bound (see tabPositions).
 #include "platform/ui/documents/RtfTabStops.h"
 
 #include "platform/ui/forms/Twips.h"

@@ -1,3 +1,5 @@
+// Tab stops and leaders: a stop's place, kind and leader, the sets of stops paragraphs use,
+// and the tab positions Qt is given for them.
 #pragma once
 
 #include <QChar>

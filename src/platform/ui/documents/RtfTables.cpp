@@ -1,3 +1,7 @@
+// Tables: cells and rows ended, rows joined into a table when they share its columns (the
+// union of their cell edges), cells merged across and down, tables inside cells, and each table
+// put into the document as a grid, a long one as a stack of parts the layout takes in steps.
+// The functions that touch no reader state come first.
 #include "platform/ui/documents/RtfTables.h"
 
 #include "platform/ui/documents/RtfSink.h"

@@ -1,3 +1,7 @@
+// Tables as the reader gathers them: row definitions (cell edges and merges), the cells read at
+// each depth of nested tables, and the tables they make. A table's text is kept until the table
+// ends, and then goes in whole: a row appended to a table already in the document costs a walk
+// over the table.
 #pragma once
 
 #include "platform/ui/documents/RtfState.h"

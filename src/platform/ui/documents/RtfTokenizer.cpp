@@ -1,3 +1,4 @@
+// The tokenizer (see RtfTokenizer.h): control words and symbols, \bin, \'hh and \uN.
 #include "platform/ui/documents/RtfTokenizer.h"
 
 #include "platform/ui/documents/RtfReader.h"
