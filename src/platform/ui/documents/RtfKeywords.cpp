@@ -9,11 +9,11 @@
 
 namespace ui::rtf {
 
-const std::unordered_map<std::string_view, Keyword>& keywords()
+const KeywordTable& keywords()
 {
     static std::deque<std::string> madeNames;   // the words put together below
-    static const std::unordered_map<std::string_view, Keyword> table = [] {
-        std::unordered_map<std::string_view, Keyword> t;
+    static const KeywordTable table = [] {
+        KeywordTable t;
         for (const char* w : {"stylesheet", "info", "pict", "header", "headerl", "headerr",
              "headerf", "footer", "footerl", "footerr", "footerf", "fldinst", "objdata", "listtable",
              "listoverridetable", "revtbl", "rsidtbl", "generator", "themedata", "colorschememapping",

@@ -32,6 +32,20 @@ struct Keyword {
     NoteSetting note = {};      // Kw::NoteSetting
 };
 
-const std::unordered_map<std::string_view, Keyword>& keywords();
+// Control words are a few letters long: a plain FNV-1a hash of them costs less than the
+// standard one, and the tokenizer looks up every word.
+struct WordHash {
+    std::size_t operator()(std::string_view word) const
+    {
+        std::size_t h = 14695981039346656037ull;
+        for (const char c : word)
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        return h;
+    }
+};
+
+using KeywordTable = std::unordered_map<std::string_view, Keyword, WordHash>;
+
+const KeywordTable& keywords();
 
 } // namespace ui::rtf

@@ -66,6 +66,9 @@ private:
 
     // the text
     void textChar(QChar ch);
+    void textRun(std::string_view run);
+    template <class Text>
+    void write(Sink& s, const CharKey& key, const Text& text);
     void writeText(const QString& text);
     QTextBlockFormat blockFormat(const Sink& s) const;
     void flush(Sink& s);

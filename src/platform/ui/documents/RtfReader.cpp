@@ -86,6 +86,7 @@ void Reader::step()
     case Token::Close: closeGroup(); break;
     case Token::Word: controlWord(t); break;
     case Token::Text: textChar(t.ch); break;
+    case Token::Run: textRun(t.text); break;
     case Token::Symbol:
         if (t.symbol == '*') {          // an optional destination we do not know
             st_.skip = true;
@@ -350,14 +351,35 @@ void Reader::textChar(QChar ch)
     } else if (ch == QChar::LineSeparator) {
         s.tabsInLine = 0;
     }
+    write(s, *key, ch);
+}
+
+// Characters of the text as they stand (printable ASCII), as textChar would take each.
+void Reader::textRun(std::string_view run)
+{
+    if (st_.dest == State::FontTable || st_.dest == State::ColorTable || st_.skip || st_.chars.hidden) {
+        for (const char c : run)
+            textChar(QLatin1Char(c));
+        return;
+    }
+    Sink& s = out();
+    s.paragraphShown = true;
+    write(s, st_.chars, QLatin1String(run.data(), qsizetype(run.size())));
+}
+
+// Text to the run being gathered, or after it in a run of its own where the format or the
+// depth of tables changes.
+template <class Text>
+void Reader::write(Sink& s, const CharKey& key, const Text& text)
+{
     const int d = depth();
-    if (!s.run.isEmpty() && (!(*key == s.runKey) || d != s.runDepth))
+    if (!s.run.isEmpty() && (!(key == s.runKey) || d != s.runDepth))
         flush(s);
     if (!notes_.isOpen())
         notes_.bodyWritten();
-    s.runKey = *key;
+    s.runKey = key;
     s.runDepth = d;
-    s.run.append(ch);
+    s.run.append(text);
     if (d == 0)
         s.blockHasText = true;
 }

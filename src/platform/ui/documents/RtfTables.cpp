@@ -201,7 +201,8 @@ Level& Tables::definitions(Sink& s, int depth)
 Level& Tables::levelAt(Sink& s, int depth)
 {
     Q_ASSERT(depth >= 1 && depth <= kMaxNesting);
-    closeLevels(s, depth);
+    if (int(s.levels.size()) > depth)
+        closeLevels(s, depth);
     while (int(s.levels.size()) < depth)
         s.levels.emplace_back();
     Q_ASSERT(int(s.levels.size()) == depth);

@@ -36,7 +36,7 @@ static bool standsForUnicode(const Token& t, Reading reading)
     }
 }
 
-Token Tokenizer::next(Reading reading, int uc)
+Token Tokenizer::read(Reading reading, int uc)
 {
     const int n = in_.size();
     Token t;
@@ -71,7 +71,7 @@ Token Tokenizer::next(Reading reading, int uc)
         }
         return t;
     }
-    return {};
+    return t;   // End
 }
 
 // Reads one control word or symbol, the backslash read; false when it gives no token.
@@ -116,8 +116,8 @@ bool Tokenizer::control(Token& t)
             return false;
         }
         t.type = Token::Word;
-        t.word = word;
-        if (const auto found = keywords().find(word); found != keywords().end())
+        t.text = word;
+        if (const auto found = keywords_.find(word); found != keywords_.end())
             t.keyword = &found->second;
         t.hasParam = hasParam;
         t.value = value;

@@ -16,9 +16,10 @@
 namespace ui::rtf {
 
 struct Token {
-    enum Type { End, Open, Close, Word, Symbol, Text };
+    // Run: characters of the text as they stand (printable ASCII other than braces and backslashes)
+    enum Type { End, Open, Close, Word, Symbol, Text, Run };
     Type type = End;
-    std::string_view word;   // Word: the control word, without its parameter
+    std::string_view text;   // Word: the control word, without its parameter; Run: the characters
     const Keyword* keyword = nullptr;   // Word: what the reader makes of it; null for a word it passes over
     bool hasParam = false;   // Word: a number follows the word
     int value = 0;           // Word: that number, clamped to an int (0 without one)
@@ -41,12 +42,34 @@ public:
 
     // The next token, End once the input has ended. `uc`: how many characters stand for a
     // \uN read now (the group's \uc).
-    Token next(Reading reading, int uc);
+    Token next(Reading reading, int uc)
+    {
+        // Most bytes are characters of the text as they stand: they come as a run.
+        if (pendingSkip_ == 0) {
+            const char* bytes = in_.constData();
+            const int n = in_.size();
+            int end = pos_;
+            while (end < n && isPlain(bytes[end]))
+                ++end;
+            if (end > pos_) {
+                Token t;
+                t.type = Token::Run;
+                t.text = std::string_view(bytes + pos_, std::size_t(end - pos_));
+                pos_ = end;
+                return t;
+            }
+        }
+        return read(reading, uc);
+    }
 
 private:
+    // A printable ASCII character other than a brace or a backslash: in the text as it stands.
+    static bool isPlain(char c) { return c >= ' ' && c != '{' && c != '}' && c != '\\'; }
+    Token read(Reading reading, int uc);
     bool control(Token& t);
 
     const QByteArray& in_;
+    const KeywordTable& keywords_ = keywords();
     int pos_ = 0;
     int pendingSkip_ = 0;   // characters after a \uN still to pass over
 };
