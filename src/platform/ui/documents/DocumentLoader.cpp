@@ -24,12 +24,41 @@ using rtf::useRtfTabs;
 
 namespace {
 
+// Whether the group that opens at `from` closes before `to` (the raw bytes of a \bin passed over).
+bool closesBefore(const QByteArray& bytes, qsizetype from, qsizetype to)
+{
+    int depth = 0;
+    for (qsizetype i = from; i < to; ++i) {
+        const char c = bytes.at(i);
+        if (c == '\\') {
+            if (bytes.mid(i + 1, 3) == "bin") {
+                qsizetype j = i + 4, count = 0;
+                for (; j < to && j - i < 16 && bytes.at(j) >= '0' && bytes.at(j) <= '9'; ++j)
+                    count = count * 10 + (bytes.at(j) - '0');
+                i = j + (j < to && bytes.at(j) == ' ') + count - 1;
+            } else {
+                ++i;   // an escaped character, or a word's first letter
+            }
+        } else if (c == '{') {
+            ++depth;
+        } else if (c == '}' && --depth == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The first part of a large RTF document, cut at a line end where there is one near the
-// size (writers end their lines between words and control words).
+// size (writers end their lines between words and control words), and before a picture whose
+// data the cut would break: the whole document shows it moments later.
 QByteArray firstPart(const QByteArray& bytes)
 {
     const qsizetype lineEnd = bytes.lastIndexOf('\n', DocumentLoader::kFirstPart);
-    return bytes.left(lineEnd >= DocumentLoader::kFirstPart / 2 ? lineEnd : DocumentLoader::kFirstPart);
+    qsizetype cut = lineEnd >= DocumentLoader::kFirstPart / 2 ? lineEnd : DocumentLoader::kFirstPart;
+    const qsizetype picture = bytes.lastIndexOf("{\\pict", cut);
+    if (picture >= 0 && !closesBefore(bytes, picture, cut))
+        cut = picture;
+    return bytes.left(cut);
 }
 
 constexpr int kSliceMs = 15;   // one slice of background reading: the window answers between
@@ -44,6 +73,7 @@ struct DocumentLoader::Background {
         : bytes(rtf), document(std::make_unique<QTextDocument>()), edit(document.get())
     {
         document->setUndoRedoEnabled(false);
+        document->setPageSize(QSizeF(0, 0));   // a picture read gives it a layout: one that waits
         useRtfTabs(document.get());
         edit.beginEditBlock();
         reader = std::make_unique<Reader>(bytes, document.get());

@@ -14,7 +14,7 @@ const KeywordTable& keywords()
     static std::deque<std::string> madeNames;   // the words put together below
     static const KeywordTable table = [] {
         KeywordTable t;
-        for (const char* w : {"stylesheet", "info", "pict", "header", "headerl", "headerr",
+        for (const char* w : {"stylesheet", "info", "header", "headerl", "headerr",
              "headerf", "footer", "footerl", "footerr", "footerf", "fldinst", "objdata", "listtable",
              "listoverridetable", "revtbl", "rsidtbl", "generator", "themedata", "colorschememapping",
              "datastore", "latentstyles", "pgdsctbl", "filetbl", "annotation", "atnid",
@@ -84,6 +84,20 @@ const KeywordTable& keywords()
             {"enspace", u' '}, {"qmspace", u' '}};
         for (const auto& [w, ch] : chars)
             t[w] = {.kw = Kw::Char, .character = ch};
+        // A picture (\shppict holds one for readers of pictures; \nonshppict, skipped, the same
+        // for readers without), the kind of its data and its sizes.
+        t["pict"] = {Kw::Pict};
+        t["shppict"] = {Kw::ShpPict};
+        using P = PictureWord;
+        const std::pair<const char*, PictureWord> pictureWords[] = {
+            {"pngblip", {P::Kind, PictureKind::Png}}, {"jpegblip", {P::Kind, PictureKind::Jpeg}},
+            {"wmetafile", {P::Kind, PictureKind::WindowsMetafile}}, {"emfblip", {P::Kind, PictureKind::EnhancedMetafile}},
+            {"macpict", {P::Kind, PictureKind::MacPicture}}, {"pmmetafile", {P::Kind, PictureKind::Os2Metafile}},
+            {"dibitmap", {P::Kind, PictureKind::Bitmap}}, {"wbitmap", {P::Kind, PictureKind::Bitmap}},
+            {"picw", {P::Width}}, {"pich", {P::Height}}, {"picwgoal", {P::GoalWidth}}, {"pichgoal", {P::GoalHeight}},
+            {"picscalex", {P::ScaleX}}, {"picscaley", {P::ScaleY}}};
+        for (const auto& [w, word] : pictureWords)
+            t[w] = {.kw = Kw::PictWord, .picture = word};
         return t;
     }();
     return table;

@@ -1,10 +1,12 @@
 // The control words the reader acts on, each with what the word itself says beside its number
-// (a character, a tab stop's kind or leader, a cell's merge, a note numbering setting). The
+// (a character, a tab stop's kind or leader, a cell's merge, a note numbering setting, what a
+// picture's word gives). The
 // tokenizer resolves every word here as it reads it, without copying it; a word not here is
 // passed over. A word new to the reader is a row of this table and a case of its dispatch.
 #pragma once
 
 #include "platform/ui/documents/RtfNotes.h"
+#include "platform/ui/documents/RtfPictures.h"
 
 #include <cstdint>
 #include <string_view>
@@ -20,6 +22,7 @@ enum class Kw {
     Bold, Italic, UlNone, Underline, Strike, Hidden, Deleted, Fs, Super, Sub, NoSuperSub, Font, DefaultFont, Cf,
     Plain, Pard, Ql, Qc, Qr, Qj, Li, Ri, Fi, Sb, Sa, TabKind, TabLeader, TabPosition, BarTab, Char,
     Footnote, NoteMark, Endnote, NoteSetting,
+    Pict, ShpPict, PictWord,
 };
 
 // A control word the reader acts on, and what the word itself says beside its parameter.
@@ -30,6 +33,7 @@ struct Keyword {
     std::uint8_t leader = 0;    // Kw::TabLeader: TabStop::leader
     std::uint8_t merge = 0;     // Kw::CellMerge: Merge flags
     NoteSetting note = {};      // Kw::NoteSetting
+    PictureWord picture = {};   // Kw::PictWord
 };
 
 // Control words are a few letters long: a plain FNV-1a hash of them costs less than the

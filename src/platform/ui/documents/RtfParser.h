@@ -2,12 +2,13 @@
 // nothing else includes this. The Reader makes one pass over the tokens with a stack of group
 // states: RtfReader.cpp dispatches each token to what it means where it stands and writes the
 // text; its note words are in RtfNotes.cpp. Its parts keep their own state: Formats (fonts,
-// colours, the formats of runs), TabSets, Tables and Notes.
+// colours, the formats of runs), TabSets, Tables, Notes and Pictures.
 #pragma once
 
 #include "platform/ui/documents/RtfFormats.h"
 #include "platform/ui/documents/RtfKeywords.h"
 #include "platform/ui/documents/RtfNotes.h"
+#include "platform/ui/documents/RtfPictures.h"
 #include "platform/ui/documents/RtfSink.h"
 #include "platform/ui/documents/RtfState.h"
 #include "platform/ui/documents/RtfTabStops.h"
@@ -31,7 +32,7 @@ namespace ui::rtf {
 
 class Reader {
 public:
-    Reader(const QByteArray& in, QTextDocument* doc) : tokenizer_(in), body_(doc) {}
+    Reader(const QByteArray& in, QTextDocument* doc) : tokenizer_(in), body_(doc), pictures_(doc) {}
     Reader(const Reader&) = delete;   // its parts call back into it
     Reader& operator=(const Reader&) = delete;
 
@@ -72,6 +73,7 @@ private:
     void writeText(const QString& text);
     QTextBlockFormat blockFormat(const Sink& s) const;
     void flush(Sink& s);
+    void put(Sink& s, const QString& text, const QTextCharFormat& format, int depth);
     void flushAll();
     void paragraph();
     void breakParagraph(Sink& s);
@@ -84,6 +86,10 @@ private:
     void endNote();
     void closeNote(Sink& s);
 
+    // the picture words
+    void startPicture();
+    void endPicture();
+
     Tokenizer tokenizer_;
     Sink body_;                   // the body's text; the notes' is with notes_
     State st_;                    // the group being read
@@ -93,6 +99,7 @@ private:
     Notes notes_;
     TabSets tabSets_;
     Tables tables_{tabSets_, st_};
+    Pictures pictures_;
 };
 
 int bomLength(const QByteArray& b);

@@ -21,6 +21,7 @@
 //
 // Revisions show as the reader of a marked-up text sees them: deleted text struck through,
 // inserted text as text; hidden text is left out. A table inside a cell stays a table there.
+// A picture stands where it is, in the text, a cell or a note, as one character (RtfPictures).
 #include "platform/ui/documents/RtfReader.h"
 
 #include "platform/ui/documents/RtfParser.h"
@@ -57,7 +58,7 @@ bool Reader::advance(const QDeadlineTimer& deadline)
     int sinceCheck = 0;
     while (!tokenizer_.atEnd()) {
         step();
-        if (++sinceCheck == 2048) {
+        if (++sinceCheck == 2048 || pictures_.decodedSinceAsked()) {
             sinceCheck = 0;
             if (deadline.hasExpired())
                 return tokenizer_.atEnd();
@@ -66,8 +67,11 @@ bool Reader::advance(const QDeadlineTimer& deadline)
     return true;
 }
 
+// Groups still open end here: a picture cut short shows that it is not shown.
 void Reader::finish()
 {
+    while (!stack_.empty() || ignoredOpens_ > 0)
+        closeGroup();
     if (notes_.isOpen())
         endNote();
     finishSink(body_);
@@ -95,6 +99,10 @@ void Reader::step()
             paragraph();
         }
         break;                          // \- optional hyphen, \: and others: nothing
+    case Token::Binary:
+        if (st_.dest == State::Picture)
+            pictures_.binary(t.text);
+        break;
     case Token::End: break;
     }
 }
@@ -106,6 +114,8 @@ void Reader::openGroup()
         return;
     }
     stack_.push_back(st_);
+    if (st_.dest == State::Picture)
+        st_.dest = State::Ignored;   // a group inside a picture (its properties) holds none of its data
     Q_ASSERT(stack_.size() <= kMaxDepth);
 }
 
@@ -119,6 +129,8 @@ void Reader::closeGroup()
         return;   // an extra '}': nothing to close
     if (notes_.isOpen() && stack_.size() <= notes_.depth())
         endNote();   // the note's group ends, with the note's paragraph settings
+    if (st_.dest == State::Picture)
+        endPicture();
     st_ = stack_.back();
     stack_.pop_back();
     Q_ASSERT(!notes_.isOpen() || stack_.size() >= notes_.depth());   // a note is open only inside its group
@@ -136,6 +148,22 @@ void Reader::controlWord(const Token& t)
         return;
     }
     const Keyword& k = *t.keyword;
+    if (st_.dest == State::Picture) {   // a picture's own words
+        if (k.kw == Kw::PictWord)
+            pictures_.word(k.picture, value);
+        return;
+    }
+    if (k.kw == Kw::Pict) {
+        startPicture();
+        return;
+    }
+    if (k.kw == Kw::ShpPict) {   // read as the group around it is
+        if (ignoredOpens_ == 0 && !stack_.empty() && !stack_.back().skip) {
+            st_.skip = false;
+            st_.dest = State::Body;
+        }
+        return;
+    }
     if (k.kw == Kw::FontTable || k.kw == Kw::ColorTable) {
         st_.skip = true;
         st_.dest = k.kw == Kw::FontTable ? State::FontTable : State::ColorTable;
@@ -330,8 +358,11 @@ void Reader::textChar(QChar ch)
         formats_.tableText(ch, st_.dest == State::FontTable);
         return;
     }
-    if (st_.skip)
+    if (st_.skip) {
+        if (st_.dest == State::Picture)
+            pictures_.hex(ch);
         return;
+    }
     if (ch == kNoDelimiter)
         return;   // a NUL shows nothing
     Sink& s = out();
@@ -358,6 +389,10 @@ void Reader::textChar(QChar ch)
 void Reader::textRun(std::string_view run)
 {
     if (st_.dest == State::FontTable || st_.dest == State::ColorTable || st_.skip || st_.chars.hidden) {
+        if (st_.dest == State::Picture) {
+            pictures_.hex(run);
+            return;
+        }
         for (const char c : run)
             textChar(QLatin1Char(c));
         return;
@@ -407,21 +442,26 @@ QTextBlockFormat Reader::blockFormat(const Sink& s) const
     return f;
 }
 
-// Text of table cells is kept until its table ends; other text goes to the document.
 void Reader::flush(Sink& s)
 {
     if (s.run.isEmpty())
         return;
-    if (s.runDepth > 0) {
-        Level& l = tables_.levelAt(s, s.runDepth);
-        l.cell.runs.emplace_back(s.run, formats_.charFormat(s.runKey));
+    put(s, s.run, formats_.charFormat(s.runKey), s.runDepth);
+    s.run.clear();
+}
+
+// Text of table cells is kept until its table ends; other text goes to the document.
+void Reader::put(Sink& s, const QString& text, const QTextCharFormat& format, int depth)
+{
+    if (depth > 0) {
+        Level& l = tables_.levelAt(s, depth);
+        l.cell.runs.emplace_back(text, format);
         l.cellOpen = true;
     } else {
         tables_.insertTable(s);
-        s.cursor.insertText(s.run, formats_.charFormat(s.runKey));
+        s.cursor.insertText(text, format);
         s.afterTable = s.afterInsertedTable = false;
     }
-    s.run.clear();
 }
 
 void Reader::flushAll()
@@ -451,6 +491,34 @@ void Reader::breakParagraph(Sink& s)
     s.afterTable = s.afterInsertedTable = false;
     s.tabsInLine = 0;
     s.paragraphShown = s.paragraphHidden = false;
+}
+
+// \pict: a picture, shown where it stands when the group around it is shown and it is not
+// hidden; its group holds only its words and its data.
+void Reader::startPicture()
+{
+    const bool read = ignoredOpens_ == 0 && (stack_.empty() || !stack_.back().skip);
+    if (read && st_.chars.hidden)
+        out().paragraphHidden = true;   // as hidden text does
+    st_.skip = true;
+    st_.dest = read && !st_.chars.hidden ? State::Picture : State::Ignored;
+    if (st_.dest == State::Picture)
+        pictures_.open();
+}
+
+// The picture's group ends: the picture goes where text would, in a cell or a note as well.
+void Reader::endPicture()
+{
+    const QTextCharFormat format = pictures_.close();
+    Sink& s = out();
+    flush(s);
+    if (!notes_.isOpen())
+        notes_.bodyWritten();
+    const int d = depth();
+    put(s, QString(QChar::ObjectReplacementCharacter), format, d);
+    s.paragraphShown = true;
+    if (d == 0)
+        s.blockHasText = true;
 }
 
 void Reader::finishSink(Sink& s)

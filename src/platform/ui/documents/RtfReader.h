@@ -4,8 +4,9 @@
 // the cell edges (merged cells merged, a table inside a cell kept there), revisions (deleted
 // text struck through; hidden text left out), and footnotes and endnotes (the mark where it
 // stands, the note's text after the body, the endnotes after the footnotes, numbered as in the
-// source, section by section).
-// Font, colour and style tables, pictures, document information, headers and footers, and
+// source, section by section), and pictures in PNG and JPEG at their size (no wider than the
+// view or their cell; a picture of another kind as a framed box saying that it is not shown).
+// Font, colour and style tables, document information, headers and footers, and
 // every destination marked as optional are skipped. Broken input (unbalanced braces, a file
 // cut short, stray bytes) gives the text read so far; the reader never fails. The reader needs
 // no widgets and serves any QTextDocument; DocumentLoader puts documents into a text view.

@@ -41,7 +41,7 @@ struct State {
     int uc = 1;
     bool skip = false;       // nothing of this group is shown
     bool upr = false;        // a \upr group: its \ud part is shown instead of the rest
-    enum Dest { Body, FontTable, ColorTable, Ignored, NestProps } dest = Body;
+    enum Dest { Body, FontTable, ColorTable, Ignored, NestProps, Picture } dest = Body;
 };
 
 Qt::Alignment alignmentOf(int align);

@@ -29,7 +29,7 @@ static bool standsForUnicode(const Token& t, Reading reading)
         return true;
     switch (t.keyword->kw) {
     case Kw::FontTable: case Kw::ColorTable: case Kw::SkipDestination: case Kw::Footnote:
-    case Kw::Upr: case Kw::Ud: case Kw::NestProps:
+    case Kw::Upr: case Kw::Ud: case Kw::NestProps: case Kw::Pict: case Kw::ShpPict:
         return false;
     default:
         return true;
@@ -110,10 +110,12 @@ bool Tokenizer::control(Token& t)
             ++j;
         const int value = static_cast<int>(std::clamp<long long>(param, -2147483647LL, 2147483647LL));
         if (word == "bin") {
-            // Raw bytes follow; they may hold braces, so step over them whatever we do.
-            const long long skipBytes = std::clamp<long long>(value, 0, n - j);
-            pos_ = j + static_cast<int>(skipBytes);
-            return false;
+            // Raw bytes follow; they may hold braces, so they come whole, as one token.
+            const long long bytes = std::clamp<long long>(value, 0, n - j);
+            t.type = Token::Binary;
+            t.text = std::string_view(in_.constData() + j, std::size_t(bytes));
+            pos_ = j + static_cast<int>(bytes);
+            return true;
         }
         t.type = Token::Word;
         t.text = word;

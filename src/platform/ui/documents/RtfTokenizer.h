@@ -1,6 +1,6 @@
 // The reader's tokenizer: bytes to tokens (a group's start and end, control words with their
 // parameters, control symbols, and the characters of the text). What bytes stand for is decided
-// here and nowhere else: the raw bytes after \binN are stepped over (they may hold braces), \'hh
+// here and nowhere else: the raw bytes after \binN come as one token (they may hold braces), \'hh
 // is a byte of the code page, \uN a character, and the characters after \uN that stand for it
 // in readers without Unicode (as many as the group's \uc says; each is a character, a \'hh or
 // a control word, and a group's start or end ends them) are passed over. A control word comes
@@ -16,10 +16,12 @@
 namespace ui::rtf {
 
 struct Token {
-    // Run: characters of the text as they stand (printable ASCII other than braces and backslashes)
-    enum Type { End, Open, Close, Word, Symbol, Text, Run };
+    // Run: characters of the text as they stand (printable ASCII other than braces and backslashes);
+    // Binary: the raw bytes after \binN
+    enum Type { End, Open, Close, Word, Symbol, Text, Run, Binary };
     Type type = End;
-    std::string_view text;   // Word: the control word, without its parameter; Run: the characters
+    std::string_view text;   // Word: the control word, without its parameter; Run: the characters;
+                             // Binary: the bytes
     const Keyword* keyword = nullptr;   // Word: what the reader makes of it; null for a word it passes over
     bool hasParam = false;   // Word: a number follows the word
     int value = 0;           // Word: that number, clamped to an int (0 without one)

@@ -3,15 +3,19 @@
 // of Malayalam and the rupee sign. (The document and help windows' tests drive the opening
 // through the desktop, the printing and the rich-text box.)
 #include "../../db/DbFixture.h"
+#include "PictureProbes.h"
 #include "platform/ui/documents/OleView.h"
 #include "platform/ui/documents/RemoteData.h"
 #include "platform/ui/documents/RichTextBox.h"
 #include "platform/ui/documents/RtfReader.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGlyphRun>
+#include <QImage>
+#include <QRandomGenerator>
 #include <QRawFont>
 #include <QScrollBar>
 #include <QTest>
@@ -157,6 +161,48 @@ TEST(DocumentLoading, ALargeDocumentShowsItsStartAtOnceAndAllOfItWhileTheWindowA
     EXPECT_EQ(view.verticalScrollBar()->value(), 200);
     EXPECT_EQ(view.cursorForPosition(QPoint(4, 4)).position(), top);
     EXPECT_LT(longestWait, readMs / 3) << "the window waited " << longestWait << " ms; reading takes " << readMs << " ms";
+}
+
+// A large document with a picture where its first part would end: the first part stops before
+// the picture rather than show it cut short (a box saying it cannot be read), and the whole
+// document shows it, as it shows those before it.
+TEST(DocumentLoading, APictureAtTheEndOfTheFirstPartIsShownWhole)
+{
+    const auto pictureOf = [](const QImage& image) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        QByteArray hex;
+        for (qsizetype i = 0; i < png.size(); i += 64)
+            hex += png.mid(i, 64).toHex() + "\r\n";
+        return "{\\pict\\pngblip\\picwgoal1500\\pichgoal1500\r\n" + hex + "}";
+    };
+    QImage seal(20, 20, QImage::Format_RGB32);
+    seal.fill(Qt::darkBlue);
+    QImage noise(160, 160, QImage::Format_RGB32);   // random pixels: some 150 KB of hex digits
+    QRandomGenerator random(36);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, random.generate());
+
+    QByteArray rtf = "{\\rtf1\\ansi\\pard Seal " + pictureOf(seal) + "\\par\r\n";
+    while (rtf.size() < DocumentLoader::kFirstPart - 4096)
+        rtf += "\\pard Every dealer shall pay tax on the taxable turnover.\\par\r\n";
+    rtf += "\\pard Seal of the officer " + pictureOf(noise) + "\\par\r\n";
+    while (rtf.size() < DocumentLoader::kReadAtOnce + 4096)
+        rtf += "\\pard Every dealer shall pay tax on the taxable turnover.\\par\r\n";
+    rtf += "\\pard The end.\\par}";
+
+    OleView view("OLE1");
+    view.resize(800, 600);
+    view.show();
+    view.setData(rtf);
+    ASSERT_TRUE(view.isLoading());
+    EXPECT_EQ(picturesOf(*view.document()), QStringList({"100x100"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view.isLoading(); }, 60000));
+    EXPECT_EQ(picturesOf(*view.document()), QStringList({"100x100", "100x100"}));
+    EXPECT_TRUE(view.toPlainText().endsWith("The end."));
 }
 
 // Printing a help document prints all of it, however little of it has been read when asked.

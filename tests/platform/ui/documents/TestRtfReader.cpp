@@ -1,8 +1,11 @@
 // The RTF reader on law-shaped documents and on broken input (the text read so far, never a failure).
+#include "PictureProbes.h"
 #include "platform/ui/documents/OleView.h"
 #include "platform/ui/documents/RtfReader.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
@@ -89,7 +92,7 @@ TEST(RtfReader, LawDocumentTextFormatsAndTable)
         QString::fromUtf8("Section 6 \u2013 Levy of tax on sale or purchase of goods."),
         "Rate of 12.5 per cent\t(Schedule III)",
         QString::fromUtf8("Caf\u00e9 \u20b9100 \u201cquoted\u201d"),
-        "See Rule 10",
+        QString(QChar::ObjectReplacementCharacter) + "See Rule 10",   // a metafile: not shown, and says so
         "Item", "Rate",                 // the table's cells, row by row
         "Rice", "4",
         "Last line",
@@ -325,7 +328,7 @@ TEST(RtfReader, EscapesSkippedDestinationsAndMalformedInput)
         {"{\\rtf1 \\'80\\'85\\'96\\'e0}", QString::fromUtf8("\u20ac\u2026\u2013\u00e0")},
         {"{\\rtf1 a\\\\b\\{c\\}d\\~e}", QString::fromUtf8("a\\b{c}d\u00a0e")},
         {"{\\rtf1 A{\\*\\unknowndest secret {nested} text}B}", "AB"},
-        {"{\\rtf1 A{\\pict\\bin3 }}{}B}", "AB"},   // raw bytes after \bin may hold braces
+        {"{\\rtf1 A{\\*\\objdata\\bin3 }}{}B}", "AB"},   // raw bytes after \bin may hold braces
         {"{\\rtf1 {\\header Page 1}{\\footer Footer}Body}", "Body"},
         // \upr: the Unicode part, not the fallback; none where the group around is not shown
         {"{\\rtf1 {\\upr{Rs.}{\\*\\ud{\\u8377\\'3f}}} 100}", QString::fromUtf8("\u20b9 100")},
@@ -573,4 +576,219 @@ TEST(RtfReader, SizesSpacingIndentsAndColumnsAreHeldToWhatALawTextUses)
     ASSERT_EQ(widths.size(), 2);
     EXPECT_DOUBLE_EQ(widths[0].rawValue(), 180 / 15.0);   // a column a digit fits in
 
+}
+
+namespace {
+
+// Bytes of an image of one colour, in a format Qt writes ("PNG", "JPEG").
+QByteArray imageBytes(int width, int height, const char* format, QColor colour = QColor(20, 40, 160))
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// Picture data as writers put it in RTF: hex digits in lines of 128.
+QByteArray hexLines(const QByteArray& bytes)
+{
+    QByteArray out;
+    const QByteArray hex = bytes.toHex();
+    for (qsizetype i = 0; i < hex.size(); i += 128)
+        out += hex.mid(i, 128) + "\r\n";
+    return out;
+}
+
+// The image a shown picture draws from.
+QImage imageOf(const QTextDocument& doc, int picture)
+{
+    int n = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat() && n++ == picture)
+                return doc.resource(QTextDocument::ImageResource, QUrl(it.fragment().charFormat().toImageFormat().name())).value<QImage>();
+    return {};
+}
+
+// The width the widest line of a laid-out paragraph takes (a picture alone on it: the picture's).
+qreal lineWidth(const QTextBlock& b)
+{
+    qreal widest = -1;
+    for (int i = 0; i < b.layout()->lineCount(); ++i)
+        widest = std::max(widest, b.layout()->lineAt(i).naturalTextWidth());
+    return widest;
+}
+
+// A PNG whose header says it is `width` x `height` pixels, with no image data behind it.
+QByteArray pngHeaderOnly(quint32 width, quint32 height)
+{
+    const auto be = [](quint32 v) {
+        return QByteArray(1, char(v >> 24)) + char(v >> 16) + char(v >> 8) + char(v);
+    };
+    const auto crc = [](const QByteArray& data) {
+        quint32 c = 0xFFFFFFFF;
+        for (unsigned char b : data) {
+            c ^= b;
+            for (int k = 0; k < 8; ++k)
+                c = (c >> 1) ^ (0xEDB88320 & (0u - (c & 1)));
+        }
+        return ~c;
+    };
+    const QByteArray ihdr = "IHDR" + be(width) + be(height) + QByteArray("\x08\x02\x00\x00\x00", 5);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + be(13) + ihdr + be(crc(ihdr));
+}
+
+} // namespace
+
+// Pictures in PNG and JPEG show at the size the RTF gives them (the goal size in twips, scaled
+// by its percentages), their data as hex or raw bytes; a picture written twice for readers of
+// both kinds shows once; a picture in a part not shown is not.
+TEST(RtfReader, PicturesShowAtTheSizeTheRtfGives)
+{
+    const QByteArray png = imageBytes(40, 20, "PNG"), jpeg = imageBytes(60, 30, "JPEG");
+    QTextDocument doc;
+    RtfReader::read("{\\rtf1 Seal: {\\pict\\pngblip\\picw40\\pich20\\picwgoal1200\\pichgoal600 " + hexLines(png) + "} signed.\\par"
+                    "{\\pict\\jpegblip\\picscalex50\\picscaley200\r\n" + hexLines(jpeg) + "}\\par"
+                    "{\\*\\shppict{\\pict{\\*\\picprop{\\sp{\\sn wzName}{\\sv 0a0b}}}{\\*\\blipuid 0c0d0e0f}\\picscalex47\\picscaley47"
+                    "\\picw40\\pich20\\picwgoal3600\\pichgoal1800\\pngblip " + hexLines(png) + "}}"
+                    "{\\nonshppict{\\pict\\picwgoal3600\\pichgoal1800\\wmetafile8 0100090000}}\\par"
+                    // raw bytes, braces and a backslash among them (after the PNG's end, which readers pass over)
+                    "{\\pict\\pngblip\\picwgoal300\\pichgoal150\\bin" + QByteArray::number(png.size() + 3) + " " + png + "}{\\}\\par"
+                    "{\\header {\\pict\\pngblip " + hexLines(png) + "}}{\\v {\\pict\\pngblip " + hexLines(png) + "}}End\\par}",
+                    &doc);
+    EXPECT_EQ(picturesOf(doc), QStringList({"80x40", "30x60", "113x56", "20x10"}));
+    const QString object(QChar::ObjectReplacementCharacter);
+    EXPECT_EQ(lines(doc), QStringList({"Seal: " + object + " signed.", object, object, object, "End"}));
+    EXPECT_EQ(imageOf(doc, 0).pixelColor(5, 5), QColor(20, 40, 160));
+    EXPECT_EQ(imageOf(doc, 3).size(), QSize(20, 10));   // kept at the size it is shown at
+}
+
+// A picture wider than the view is drawn at the view's width, and follows it when the window is
+// resized; in a table cell it keeps to the cell, in a note to the view.
+TEST(RtfReader, PicturesWiderThanTheViewFitItsWidthInTextCellsAndNotes)
+{
+    const QByteArray wide = hexLines(imageBytes(300, 30, "PNG"));
+    const QByteArray pict = "{\\pict\\pngblip\\picwgoal15000\\pichgoal1500 " + wide + "}";   // 1000 x 100 pixels
+    ui::OleView view("OLE1");
+    view.resize(400, 300);
+    view.show();
+    view.setData("{\\rtf1 " + pict + "\\par\\trowd\\cellx3000\\cellx6000\\pard\\intbl " + pict + "\\cell b\\cell\\row"
+                 "\\pard Note{\\super\\chftn}{\\footnote\\pard\\chftn  " + pict + "}\\par}");
+    QTextDocument& doc = *view.document();
+    const auto widths = [&] {
+        doc.documentLayout()->documentSize();
+        QList<qreal> out;
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            if (b.text().contains(QChar::ObjectReplacementCharacter))
+                out << lineWidth(b);
+        return out;
+    };
+    const qreal room = view.viewport()->width() - 2 * doc.documentMargin();
+    QList<qreal> shown = widths();
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_NEAR(shown[0], room, 2);
+    EXPECT_LE(shown[1], 200);   // the cell is 200 pixels wide
+    EXPECT_GE(shown[1], 180);
+    EXPECT_NEAR(shown[2], room, 2);   // on a line of its own after the note's number
+
+    view.resize(900, 300);
+    QCoreApplication::processEvents();
+    const qreal wider = view.viewport()->width() - 2 * doc.documentMargin();
+    shown = widths();
+    EXPECT_NEAR(shown[0], wider, 2);
+    EXPECT_LE(shown[1], 200);
+    view.resize(1200, 300);
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(widths()[0], 1000, 1);   // never wider than its own size
+}
+
+// A picture of a kind Qt cannot draw, or one that cannot be read, leaves a framed box of its
+// size saying that a picture is not shown: never nothing, never its data as text.
+TEST(RtfReader, PicturesQtCannotDrawLeaveAFramedPlaceholderOfTheirSize)
+{
+    QTextDocument doc;
+    RtfReader::read("{\\rtf1 {\\pict\\wmetafile8\\picw2540\\pich1270\\picwgoal2880\\pichgoal1440 0100090000035a01}\\par"
+                    "{\\pict\\emfblip\\picw2540\\pich2540 0100000088000000}\\par"
+                    "{\\pict\\macpict\\picwgoal3000\\pichgoal1500 0a0b0c}\\par"
+                    "{\\pict\\pngblip\\picwgoal3000\\pichgoal1500 89504e470d0a1a0adeadbeef}\\par"
+                    "{\\pict\\jpegblip\\picwgoal3000\\pichgoal1500}\\par}",
+                    &doc);
+    const QStringList shown = picturesOf(doc);
+    ASSERT_EQ(shown.size(), 5);
+    EXPECT_TRUE(shown[0].startsWith("not shown 192x96: Picture not shown")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].startsWith("not shown 96x96: Picture not shown")) << shown[1].toStdString();   // 1 inch in 0.01 mm
+    for (int i = 2; i < 5; ++i)
+        EXPECT_TRUE(shown[i].startsWith("not shown 200x100: Picture not shown")) << shown[i].toStdString();
+    EXPECT_FALSE(doc.toPlainText().contains("01000"));
+    // A document cut short in a picture's data: what was read, and the box.
+    QTextDocument cut;
+    RtfReader::read("{\\rtf1 Seal {\\pict\\pngblip\\picwgoal300\\pichgoal300 89504e470d0a", &cut);
+    EXPECT_EQ(picturesOf(cut), QStringList("not shown 20x20: Picture not shown (cannot be read)"));
+
+    // Drawn: a frame round the box, and its words inside.
+    doc.setDocumentMargin(0);
+    doc.setTextWidth(600);
+    const QRectF box(QPointF(0, 0), doc.documentLayout()->blockBoundingRect(doc.begin()).size());
+    QImage image(box.size().toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    doc.drawContents(&painter, box);
+    painter.end();
+    const auto dark = [&](QRect r) {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                n += qGray(image.pixel(x, y)) < 160;
+        return n;
+    };
+    EXPECT_GE(dark(QRect(0, 10, 2, 76)), 70);        // the frame's left side
+    EXPECT_GE(dark(QRect(10, 10, 172, 76)), 30);     // the words
+    EXPECT_GE(box.width(), 192);
+}
+
+// No picture can make the reader decode more than a few thousand pixels a side: a header that
+// claims more is refused before decoding, a large image is decoded at the size it is shown at,
+// and the pictures of a document together are held to a budget. A picture's size in the layout
+// is held like text's, so that a small document stays within the layout's reach.
+TEST(RtfReader, PicturesAreHeldToWhatTheReaderCanDecodeAndLayOut)
+{
+    QTextDocument doc;
+    QElapsedTimer clock;
+    clock.start();
+    RtfReader::read("{\\rtf1 {\\pict\\pngblip\\picwgoal1500\\pichgoal1500 " + hexLines(pngHeaderOnly(100000, 100000)) + "}\\par"
+                    "{\\pict\\pngblip\\picwgoal4500\\pichgoal3000 " + hexLines(imageBytes(3000, 2000, "PNG")) + "}\\par"
+                    "{\\pict\\wmetafile8\\picwgoal99999\\pichgoal45000 01}\\par}",
+                    &doc);
+    EXPECT_LT(clock.elapsed(), 3000);
+    const QStringList shown = picturesOf(doc);
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_TRUE(shown[0].startsWith("not shown 100x100: Picture not shown")) << shown[0].toStdString();
+    EXPECT_EQ(shown[1], "300x200");
+    EXPECT_EQ(imageOf(doc, 0).size(), QSize(300, 200));   // decoded at the size it is shown at
+    EXPECT_TRUE(shown[2].startsWith("not shown 2000x900")) << shown[2].toStdString();
+
+    // Pictures shown at 2000 x 2000: the budget holds eight; the rest are placeholders.
+    QByteArray many = "{\\rtf1 ";
+    const QByteArray big = hexLines(imageBytes(2000, 2000, "PNG"));
+    for (int i = 0; i < 10; ++i)
+        many += "{\\pict\\pngblip\\picwgoal30000\\pichgoal30000 " + big + "}\\par";
+    RtfReader::read(many + "}", &doc);
+    const QStringList budget = picturesOf(doc);
+    ASSERT_EQ(budget.size(), 10);
+    EXPECT_EQ(budget.mid(0, 8), QStringList(8, "2000x2000"));
+    EXPECT_TRUE(budget[9].startsWith("not shown 2000x2000: Picture not shown")) << budget[9].toStdString();
+
+    // 64 KB of the largest placeholders, each as high as it can be: laid out, the document stays
+    // well within the height at which Qt's layout stops coming back (some 8.4 million pixels).
+    QByteArray tall = "{\\rtf1 ";
+    while (tall.size() < 64 * 1024)
+        tall += "{\\pict\\wmetafile8\\picwgoal15\\pichgoal99999}\\par ";
+    RtfReader::read(tall + "}", &doc);
+    for (const qreal width : {683.0, 120.0}) {
+        doc.setTextWidth(width);
+        EXPECT_LT(doc.documentLayout()->documentSize().height(), 4.0e6) << width;
+    }
 }

@@ -2,8 +2,10 @@
 // from sources written for the tests), read as the document window reads them: every word of
 // each writer's own plain-text export but its hidden text, deleted text struck through, every
 // note of the source (after the body, footnotes then endnotes, numbered as the source numbers
-// them, the marks left where they stood), and the table with its merged and nested cells and the
-// tab stops of its forms.
+// them, the marks left where they stood), the table with its merged and nested cells and the
+// tab stops of its forms, and the pictures, each at its size (those Qt cannot draw as a box
+// saying so).
+#include "PictureProbes.h"
 #include "platform/ui/documents/RtfReader.h"
 
 #include <QFile>
@@ -36,6 +38,7 @@ struct Expected {
     // Paragraphs beginning so: their tab stops ("twips" + L left, C centre, R right, D decimal)
     // and the leader of each tab (' ' none, '.' dots, '_' a line).
     std::vector<std::array<const char*, 3>> tabs = {};
+    QStringList pictures = {};    // in reading order, as picturesOf has them
 };
 
 // Lists compare as one text: that is how a failure shows them.
@@ -85,15 +88,17 @@ QStringList words(const QString& text)
 
 // What the source says: its notes' marks in reading order, its notes (each behind its mark)
 // footnotes first, and the rows of a Markdown source's table, each mark in a cell written as the
-// note's number. Markdown numbers its footnotes 1, 2, 3; an OpenDocument source gives each
-// note's mark.
+// note's number and each picture as the character that stands for it. Markdown numbers its
+// footnotes 1, 2, 3; an OpenDocument source gives each note's mark.
 struct Source {
     QStringList marks, notes;
     QList<QStringList> rows;
 };
 
-Source markdownSource(const QString& md)
+Source markdownSource(QString md)
 {
+    static const QRegularExpression image(QStringLiteral("!\\[[^\\]]*\\]\\([^)]*\\)(\\{[^}]*\\})?"));
+    md.replace(image, QString(QChar::ObjectReplacementCharacter));
     std::map<QString, QString> bodies;
     static const QRegularExpression note(QStringLiteral("^\\[\\^(\\w+)\\]: (.*)$"), QRegularExpression::MultilineOption);
     for (auto it = note.globalMatch(md); it.hasNext();) {
@@ -298,6 +303,8 @@ TEST_P(WriterDocuments, EveryWordNoteAndTableComesThrough)
         EXPECT_EQ(joined(nested), joined(e.nested));
     }
 
+    EXPECT_EQ(joined(picturesOf(doc)), joined(e.pictures));
+
     // Tab stops where they stand, of their kind, their leaders drawn.
     for (const auto& [begins, stops, leaders] : e.tabs) {
         QTextBlock b = doc.begin();
@@ -352,5 +359,11 @@ INSTANTIATE_TEST_SUITE_P(
                  .tabs = {{"1. Facts of the case", "9638R", "."},
                           {"2. Points for decision", "9638R", "."},
                           {"3. Findings", "9638R", "."},
-                          {"4. Order", "9638R", "."}}}),
+                          {"4. Order", "9638R", "."}}},
+        // a logo, seals in table cells and at the signature, an emblem in a metafile, a seal in a
+        // note (LibreOffice leaves a note's picture out; pandoc writes no metafile, only its name)
+        Expected{.writer = "libreoffice", .name = "seal-notification", .rows = 3, .columns = 3,
+                 .pictures = {"189x50", "56x56", "56x56", "not shown 75x75: Picture not shown (Windows metafile)", "113x113"}},
+        Expected{.writer = "pandoc", .name = "seal-notification", .rows = 3, .columns = 3,
+                 .pictures = {"189x50", "57x57", "57x57", "113x113", "38x38"}}),
     [](const auto& info) { return QString("%1_%2").arg(info.param.writer, info.param.name).remove('-').toStdString(); });

@@ -1,0 +1,34 @@
+// What the document tests read of the pictures a document shows.
+#pragma once
+
+#include <QImage>
+#include <QStringList>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QUrl>
+
+// The pictures of a document in reading order (the body's and its cells', then the notes'):
+// "WxH" for a picture shown at that size in pixels, "not shown WxH: caption" for a placeholder.
+// A picture's own image must be in the document.
+inline QStringList picturesOf(const QTextDocument& doc)
+{
+    QStringList out;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            for (QChar c : it.fragment().text()) {
+                if (c != QChar::ObjectReplacementCharacter)
+                    continue;
+                const QString size = QString("%1x%2").arg(qRound(f.doubleProperty(QTextFormat::ImageWidth)))
+                                         .arg(qRound(f.doubleProperty(QTextFormat::ImageHeight)));
+                if (f.isImageFormat()) {
+                    const QImage image = doc.resource(QTextDocument::ImageResource, QUrl(f.toImageFormat().name())).value<QImage>();
+                    out << (image.isNull() ? "no image " : "") + size;
+                } else {
+                    out << "not shown " + size + ": " + f.toolTip();
+                }
+            }
+        }
+    }
+    return out;
+}
