@@ -5,10 +5,12 @@
 #include "platform/ui/documents/RtfNotes.h"
 
 #include "platform/ui/documents/RtfParser.h"
+#include "platform/ui/forms/Readable.h"
 
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace ui::rtf {
@@ -54,13 +56,27 @@ void Reader::noteMark()
     if (st_.skip)
         return;
     if (notes_.isOpen()) {
-        writeText(notes_.label());
+        writeMark(notes_.label());
         return;
     }
     Sink& s = body_;
     flush(s);
-    writeText(notes_.nextMark());
+    writeMark(notes_.nextMark());
     notes_.markWritten();
+}
+
+// A mark is drawn no smaller than the smallest size the program sets its text in (in whole
+// points, as the layout takes them); a raised or lowered mark is drawn at two thirds of its size.
+void Reader::writeMark(const QString& label)
+{
+    const double least = std::ceil(readablePoints(0));
+    const int written = st_.chars.fontSizeHalfPoints;
+    if (least > 0) {
+        const double points = st_.chars.verticalAlign != 0 ? std::ceil(least * 3 / 2) : least;
+        st_.chars.fontSizeHalfPoints = std::max(written, int(2 * points));
+    }
+    writeText(label);
+    st_.chars.fontSizeHalfPoints = written;
 }
 
 QString Notes::label()
@@ -95,6 +111,8 @@ void Notes::open(std::size_t depth)
     open_ = true;
     depth_ = depth;
     endnote_ = false;
+    runPending_ = true;
+    seeking_ = false;   // the part's heading is what was read before its first note
     noteLabel_ = markOpen_ ? markLabel_ : QString();
     markOpen_ = false;
     make(false);   // the note before ended its paragraph (see closeNote)
@@ -123,6 +141,7 @@ void Reader::makeEndnote()
 void Notes::makeEndnote(QString& bodyRun)
 {
     endnote_ = true;
+    runPending_ = true;
     make(true);        // the note's text goes among the endnotes from here
     if (noteLabel_.isEmpty() || noteLabel_ != markLabel_ || !bodyRun.endsWith(markLabel_))
         return;
@@ -163,6 +182,66 @@ void Notes::endSection()
 {
     footNumbering_.endSection();
     endNumbering_.endSection();
+    ++part_;
+    heading_.clear();
+    seeking_ = true;
+}
+
+void Notes::bodyParagraph(const QTextBlock& block)
+{
+    constexpr int kMaxHeading = 100;
+    if (block.length() > kMaxHeading + 1)
+        return;
+    QString text = block.text();
+    text.replace(QChar(QChar::LineSeparator), QLatin1Char(' '));
+    text = text.trimmed();
+    if (!std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); }))
+        return;
+    bool heading = (block.blockFormat().alignment() & Qt::AlignHorizontal_Mask) == Qt::AlignHCenter;
+    for (auto it = block.begin(); !heading && !it.atEnd(); ++it) {
+        if (!it.fragment().text().trimmed().isEmpty() && it.fragment().charFormat().fontWeight() < QFont::Bold)
+            return;
+    }
+    heading_ = text;
+}
+
+// A line of its own before the paragraph that begins at `at`, which keeps its format.
+static void insertLine(QTextDocument* document, int at, const QString& text)
+{
+    QTextCursor c(document);
+    c.setPosition(at);
+    c.insertBlock(c.blockFormat(), c.blockCharFormat());
+    c.movePosition(QTextCursor::PreviousBlock);
+    QTextBlockFormat line;
+    line.setTopMargin(6);
+    c.setBlockFormat(line);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    c.insertText(text, bold);
+}
+
+// The open note writes its first text: where the numbering of its kind has begun afresh since
+// the note of that kind before it, a line naming the part begins the new run (and the first
+// run's line goes in once there is a second).
+void Notes::beginRun()
+{
+    runPending_ = false;
+    Kind& k = kinds_[endnote_];
+    const int run = (endnote_ ? endNumbering_ : footNumbering_).run();
+    if (run == k.run)
+        return;
+    k.run = run;
+    const QString line = heading_.isEmpty() ? QStringLiteral("Notes from part %1").arg(part_) : heading_;
+    QTextCursor& c = k.sink->cursor;
+    if (++k.runs == 1) {
+        k.firstLine = line;
+        k.firstRun = std::make_unique<QTextCursor>(c);
+        k.firstRun->setKeepPositionOnInsert(true);
+        return;
+    }
+    if (k.runs == 2)
+        insertLine(k.document.get(), k.firstRun->position(), k.firstLine);
+    insertLine(k.document.get(), c.position(), line);
 }
 
 void Notes::sectionDefaults()
@@ -191,6 +270,8 @@ void Notes::append(QTextCursor& c, const std::function<void(Sink&)>& finish)
         finish(*n.sink);
         if (n.document->isEmpty())
             continue;
+        if (&n == &kinds_[1] && n.runs <= 1 && kinds_[0].runs > 1)
+            insertLine(n.document.get(), 0, QStringLiteral("Endnotes"));   // not among the last run of footnotes
         c.movePosition(QTextCursor::End);
         if (!std::exchange(ruled, true)) {
             if (!c.block().text().isEmpty())
@@ -202,7 +283,7 @@ void Notes::append(QTextCursor& c, const std::function<void(Sink&)>& finish)
             rule.setTopMargin(12);
             c.setBlockFormat(rule);
         }
-        // The first note's paragraph goes into a block made here, which keeps its own format.
+        // The first paragraph goes into a block made here, which keeps its own format.
         c.insertBlock(n.document->begin().blockFormat(), QTextCharFormat());
         c.insertFragment(QTextDocumentFragment(n.document.get()));
     }

@@ -3,12 +3,13 @@
 #pragma once
 
 #include <QString>
+#include <QTextCursor>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 
-class QTextCursor;
+class QTextBlock;
 class QTextDocument;
 
 namespace ui::rtf {
@@ -36,6 +37,13 @@ struct NoteNumbering {
         settle();
         return noteLabel(first_ + count_++, section.style.value_or(document.style.value_or(Numbering::Arabic)));
     }
+    // Which run of the numbering the next note is numbered in: 1 from the start, one more at
+    // each restart.
+    int run()
+    {
+        settle();
+        return run_;
+    }
     void takeBack() { --count_; }
     // \sect: the section ends; the next one's settings follow.
     void endSection()
@@ -52,12 +60,13 @@ private:
         if (!started_ || section.restart.value_or(document.restart.value_or(false))) {
             first_ = section.start.value_or(document.start.value_or(1));
             count_ = 0;
+            ++run_;
         }
         started_ = true;
         fresh_ = false;
     }
 
-    int first_ = 1, count_ = 0;
+    int first_ = 1, count_ = 0, run_ = 0;
     bool started_ = false, fresh_ = true;
 };
 
@@ -75,7 +84,12 @@ struct Sink;
 
 // The notes of a document: footnotes and endnotes, each kind gathered in a document of its own
 // as it is read, the note being read and the reference mark written for it, and the numbering
-// of each kind.
+// of each kind. Where the numbering of a kind begins afresh (in a part of the document, a
+// section, of its own), each run of its notes begins with a line naming the part it comes from:
+// the part's heading, or else its number; endnotes after footnotes in runs begin with a line of
+// their own. A part's heading is the last paragraph of the part before its first note that looks
+// like one: one line of at most 100 characters, with a letter or a digit, that is centred or bold
+// throughout.
 class Notes {
 public:
     Notes();
@@ -101,6 +115,16 @@ public:
     QString nextMark() { return markLabel_ = nextLabel(false); }
     void markWritten() { markOpen_ = true; }
     void bodyWritten() { markOpen_ = false; }
+    // The open note writes.
+    void noteWritten()
+    {
+        if (runPending_)
+            beginRun();
+    }
+    // A paragraph of the body has ended (its block complete, at depth 0): it may be the heading
+    // of the part, while the part's notes have not begun.
+    bool seekingHeading() const { return seeking_; }
+    void bodyParagraph(const QTextBlock& block);
     // \ftnalt: the open note is an endnote from here, numbered among the endnotes; its mark, when
     // still the end of the body's run, takes that number.
     void makeEndnote(QString& bodyRun);
@@ -116,10 +140,15 @@ public:
 private:
     QString nextLabel(bool endnote) { return endnote ? endNumbering_.next() : footNumbering_.next(); }
     void make(bool endnote);
+    void beginRun();
 
     struct Kind {
         std::unique_ptr<QTextDocument> document;
         std::unique_ptr<Sink> sink;
+        int run = 0;              // the run of the numbering its last note is numbered in
+        int runs = 0;             // runs begun
+        QString firstLine;        // the line of its first run, put in when a second run begins
+        std::unique_ptr<QTextCursor> firstRun;   // where its first run begins
     };
     Kind kinds_[2];               // the footnotes, the endnotes: each kind gathered apart
     bool open_ = false;
@@ -129,6 +158,10 @@ private:
     QString markLabel_;           // the last reference mark written in the body
     bool markOpen_ = false;       // ... and nothing has been written there since
     NoteNumbering footNumbering_, endNumbering_;
+    bool runPending_ = false;     // the open note's kind and run are to be looked at when it writes
+    int part_ = 1;                // the part being read: 1, and one more at each section
+    QString heading_;             // its heading, when one has been read
+    bool seeking_ = true;         // no note of the part has been read yet
 };
 
 } // namespace ui::rtf

@@ -85,6 +85,7 @@ private:
     void makeEndnote();
     void endNote();
     void closeNote(Sink& s);
+    void writeMark(const QString& label);
 
     // the picture words
     void startPicture();

@@ -412,6 +412,8 @@ void Reader::write(Sink& s, const CharKey& key, const Text& text)
         flush(s);
     if (!notes_.isOpen())
         notes_.bodyWritten();
+    else
+        notes_.noteWritten();
     s.runKey = key;
     s.runDepth = d;
     s.run.append(text);
@@ -486,6 +488,8 @@ void Reader::paragraph()
 void Reader::breakParagraph(Sink& s)
 {
     s.cursor.setBlockFormat(blockFormat(s));
+    if (&s == &body_ && notes_.seekingHeading())
+        notes_.bodyParagraph(s.cursor.block());
     s.cursor.insertBlock();
     s.blockHasText = false;
     s.afterTable = s.afterInsertedTable = false;
@@ -514,6 +518,8 @@ void Reader::endPicture()
     flush(s);
     if (!notes_.isOpen())
         notes_.bodyWritten();
+    else
+        notes_.noteWritten();
     const int d = depth();
     put(s, QString(QChar::ObjectReplacementCharacter), format, d);
     s.paragraphShown = true;

@@ -2,18 +2,22 @@
 #include "PictureProbes.h"
 #include "platform/ui/documents/OleView.h"
 #include "platform/ui/documents/RtfReader.h"
+#include "platform/ui/forms/Readable.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
+#include <QRawFont>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextCursor>
 #include <QTextFragment>
+#include <QTextLayout>
 #include <QTextTable>
 #include <gtest/gtest.h>
 
@@ -512,11 +516,11 @@ TEST(RtfReader, NotesKeepTheirMarksAndFollowTheBodyNumberedAsInTheSource)
         {"{\\rtf1\\ansi\\ftnrestart\\sectd\\sftnrestart A{\\super\\chftn{\\footnote\\pard\\plain{\\super\\chftn} one}}\\par\\sect"
          "\\sectd\\sftnrestart\\sftnnrlc B{\\super\\chftn{\\footnote\\pard\\plain{\\super\\chftn} two}}\\par\\sect"
          "\\sectd\\sftnrestart C{\\super\\chftn{\\footnote\\pard\\plain{\\super\\chftn} three}}\\par}",
-         "A1\n\nBi\n\nC1", {"1 one", "i two", "1 three"}},
+         "A1\n\nBi\n\nC1", {"Notes from part 1", "1 one", "Notes from part 2", "i two", "Notes from part 3", "1 three"}},
         // endnotes restarted at each section by the document, footnotes numbered per page run on
         {"{\\rtf1\\aftnrestart\\aftnnauc\\ftnrstpg a{\\super\\chftn}{\\footnote\\ftnalt\\chftn  x}b{\\super\\chftn}"
          "{\\footnote\\chftn  y}\\sect c{\\super\\chftn}{\\footnote\\ftnalt\\chftn  z}d{\\super\\chftn}{\\footnote\\chftn  w}\\par}",
-         "aAb1\ncAd2", {"1 y", "2 w", "A x", "A z"}},
+         "aAb1\ncAd2", {"1 y", "2 w", "Notes from part 1", "A x", "Notes from part 2", "A z"}},
         // a note in a header is not shown; no notes, no rule
         {"{\\rtf1 {\\header h{\\footnote hidden}}body\\par}", "body", {}},
     };
@@ -791,4 +795,79 @@ TEST(RtfReader, PicturesAreHeldToWhatTheReaderCanDecodeAndLayOut)
         doc.setTextWidth(width);
         EXPECT_LT(doc.documentLayout()->documentSize().height(), 4.0e6) << width;
     }
+}
+
+namespace {
+
+// The paragraphs after the rule that ends the body.
+QStringList notesOf(const QTextDocument& doc)
+{
+    QStringList out;
+    bool afterRule = false;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        if (afterRule)
+            out << b.text();
+        afterRule = afterRule || b.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+    }
+    return out;
+}
+
+} // namespace
+
+// Notes numbered afresh in each part of a document: at the end, each run of notes begins with
+// a line naming the part it comes from, its heading (the last paragraph before the part's first
+// note that is short and bold throughout, or centred) or else its number; endnotes that follow
+// begin with a line of their own. A document whose notes run on has no such lines.
+TEST(RtfReader, NotesNumberedAfreshPerPartBeginEachRunWithThePartTheyComeFrom)
+{
+    const QByteArray note = "{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} ";
+    QTextDocument doc;
+    RtfReader::read("{\\rtf1\\ftnrestart\\aftnrestart\\aftnnrlc \\pard\\qc\\b JUDGMENT\\par"
+                    "\\pard\\b PART I \\endash  FACTS\\b0\\par\\pard The appeal" + note + "one} is late" + note + "two}.\\par\\sect"
+                    "\\pard{\\b PART II}{\\v  draft}\\par\\pard {\\b Findings of the Tribunal on the question of limitation, "
+                    "which the appellant raised for the first time before us.}\\par Held" + note + "three}.\\par\\sect"
+                    "\\pard 1. Order\\par The appeal is allowed" + note + "four}; costs"
+                    "{\\super\\chftn}{\\footnote\\ftnalt\\pard\\plain{\\super\\chftn} five}.\\par}",
+                    &doc);
+    EXPECT_EQ(notesOf(doc).join(" | ").toStdString(), "PART I \u2013 FACTS | 1 one | 2 two | PART II | 1 three | "
+                                                      "Notes from part 3 | 1 four | Endnotes | i five");
+    // The line stands apart from the notes: bold, and set off above.
+    const int at = doc.toPlainText().indexOf("Notes from part 3");
+    ASSERT_GE(at, 0);
+    const QTextBlock line = doc.findBlock(at);
+    EXPECT_EQ(line.begin().fragment().charFormat().fontWeight(), QFont::Bold);
+    EXPECT_GT(line.blockFormat().topMargin(), 0);
+
+    // Notes numbered on through the parts: no lines.
+    RtfReader::read("{\\rtf1 \\pard\\b PART I\\b0\\par a" + note + "one}\\par\\sect\\pard\\b PART II\\b0\\par b" + note + "two}\\par}", &doc);
+    EXPECT_EQ(notesOf(doc).join(" | ").toStdString(), "1 one | 2 two");
+}
+
+// Note marks, in the text and at the notes, are drawn no smaller than the smallest size the
+// program sets text in (a superscript is drawn at two thirds of its size).
+TEST(RtfReader, NoteMarksAreDrawnNoSmallerThanTheSmallestReadableSize)
+{
+    QTextDocument doc;
+    RtfReader::read("{\\rtf1\\aftnnrlc Held{\\super\\fs16\\chftn}{\\footnote\\ftnalt\\pard\\plain{\\super\\fs14\\chftn} vii} and"
+                    "{\\fs14\\chftn}{\\footnote\\pard\\plain{\\fs12\\chftn} one}\\fs14  small text\\par}",
+                    &doc);
+    doc.setTextWidth(600);
+    doc.documentLayout()->documentSize();
+    QFont readable = doc.defaultFont();
+    readable.setPointSizeF(ui::readablePoints(0));
+    const qreal least = QRawFont::fromFont(readable).pixelSize();
+    QStringList marks;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QString text = it.fragment().text();
+            if (text != "i" && text != "1")
+                continue;
+            marks << text;
+            const int at = it.fragment().position() - b.position();
+            for (const QGlyphRun& run : b.layout()->lineForTextPosition(at).glyphRuns(at, 1))
+                EXPECT_GE(run.rawFont().pixelSize(), least - 0.01) << text.toStdString();
+        }
+    }
+    EXPECT_EQ(marks, QStringList({"i", "1", "1", "i"}));   // the body's, the footnote's, the endnote's
+    EXPECT_LT(formatOf(doc, " small text").fontPointSize(), ui::readablePoints(0));   // other text as written
 }

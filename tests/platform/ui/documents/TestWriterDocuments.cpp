@@ -2,9 +2,9 @@
 // from sources written for the tests), read as the document window reads them: every word of
 // each writer's own plain-text export but its hidden text, deleted text struck through, every
 // note of the source (after the body, footnotes then endnotes, numbered as the source numbers
-// them, the marks left where they stood), the table with its merged and nested cells and the
-// tab stops of its forms, and the pictures, each at its size (those Qt cannot draw as a box
-// saying so).
+// them, the marks left where they stood, each run of notes numbered afresh behind a line naming
+// its part), the table with its merged and nested cells and the tab stops of its forms, and the
+// pictures, each at its size (those Qt cannot draw as a box saying so).
 #include "PictureProbes.h"
 #include "platform/ui/documents/RtfReader.h"
 
@@ -39,6 +39,8 @@ struct Expected {
     // and the leader of each tab (' ' none, '.' dots, '_' a line).
     std::vector<std::array<const char*, 3>> tabs = {};
     QStringList pictures = {};    // in reading order, as picturesOf has them
+    // Where the notes' numbering begins afresh: the line before the source's note of that index.
+    std::vector<std::pair<int, const char*>> runs = {};
 };
 
 // Lists compare as one text: that is how a failure shows them.
@@ -272,10 +274,17 @@ TEST_P(WriterDocuments, EveryWordNoteAndTableComesThrough)
     const Source src = QFile::exists(md) ? markdownSource(readText(md))
                                          : openDocumentSource(readText(kFolder + "source/" + e.name + ".fodt"));
     ASSERT_GE(src.notes.size(), 3);
+    QStringList expectedNotes;
+    for (int i = 0; i < src.notes.size(); ++i) {
+        for (const auto& [before, line] : e.runs)
+            if (before == i)
+                expectedNotes << QString::fromUtf8(line);
+        expectedNotes << src.notes[i];
+    }
     const QStringList shownNotes = notes(doc);
-    ASSERT_EQ(shownNotes.size(), src.notes.size()) << shownNotes.join('|').toStdString();
-    for (int i = 0; i < src.notes.size(); ++i)
-        EXPECT_EQ(joined(words(shownNotes[i])), joined(words(src.notes[i])));
+    ASSERT_EQ(shownNotes.size(), expectedNotes.size()) << shownNotes.join('|').toStdString();
+    for (int i = 0; i < expectedNotes.size(); ++i)
+        EXPECT_EQ(joined(words(shownNotes[i])), joined(words(expectedNotes[i])));
     EXPECT_EQ(joined(runs(doc.begin(), notesRule,
                           [](const QTextCharFormat& f) { return f.verticalAlignment() == QTextCharFormat::AlignSuperScript; })),
               joined(src.marks));
@@ -359,7 +368,8 @@ INSTANTIATE_TEST_SUITE_P(
                  .tabs = {{"1. Facts of the case", "9638R", "."},
                           {"2. Points for decision", "9638R", "."},
                           {"3. Findings", "9638R", "."},
-                          {"4. Order", "9638R", "."}}},
+                          {"4. Order", "9638R", "."}},
+                 .runs = {{0, "1. Facts of the case"}, {2, "2. Points for decision"}, {3, "3. Findings"}, {6, "4. Order"}, {7, "Endnotes"}}},
         // a logo, seals in table cells and at the signature, an emblem in a metafile, a seal in a
         // note (LibreOffice leaves a note's picture out; pandoc writes no metafile, only its name)
         Expected{.writer = "libreoffice", .name = "seal-notification", .rows = 3, .columns = 3,
