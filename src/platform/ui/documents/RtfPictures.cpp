@@ -55,7 +55,7 @@ static QString notShown(PictureKind kind)
     case PictureKind::MacPicture: return notShown("Macintosh picture");
     case PictureKind::Os2Metafile: return notShown("OS/2 metafile");
     case PictureKind::Bitmap: return notShown("bitmap");
-    default: return notShown("of no kind named");
+    default: return notShown("kind not given");
     }
 }
 
@@ -182,7 +182,7 @@ QTextCharFormat Pictures::image(QImageReader& reader, QSize header, QSizeF shown
     if (size.width() > room.width() || size.height() > room.height())
         size = size.scaled(room, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
     if (pixels_ + qint64(size.width()) * size.height() > kPixelBudget)
-        return placeholder(shown, notShown("the document's pictures are too large together"));
+        return placeholder(shown, notShown("too many pictures in the document"));
     if (size != header)
         reader.setScaledSize(size);
     const QImage image = reader.read();

@@ -6,9 +6,10 @@
 // the width it stands in (the view's, or its table cell's), so that it follows the window.
 //
 // No picture can make the reader decode much: the image's header is read first, an image of
-// more than some 25 million pixels is refused, a larger one is decoded scaled down, the size a
-// picture is shown at is held to some 2,000 pixels a side (a picture's bytes take no more of the
-// layout than text's do), and the pictures of one document together to a budget of pixels.
+// more than some 25 million pixels is refused, one larger than it is shown is decoded scaled
+// down to that size, the size a picture is shown at is held to 2,000 pixels a side (so that a
+// picture's bytes take no more of the layout than text's do), and the pictures of a document
+// together to a budget of pixels; a picture beyond these is shown as the box.
 #pragma once
 
 #include <QByteArray>
