@@ -189,9 +189,6 @@ void Notes::endSection()
 
 void Notes::bodyParagraph(const QTextBlock& block)
 {
-    constexpr int kMaxHeading = 100;
-    if (block.length() > kMaxHeading + 1)
-        return;
     QString text = block.text();
     text.replace(QChar(QChar::LineSeparator), QLatin1Char(' '));
     text = text.trimmed();

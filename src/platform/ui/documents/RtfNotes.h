@@ -122,8 +122,9 @@ public:
             beginRun();
     }
     // A paragraph of the body has ended (its block complete, at depth 0): it may be the heading
-    // of the part, while the part's notes have not begun.
-    bool seekingHeading() const { return seeking_; }
+    // of the part, while the part's notes have not begun, when it is no longer than a heading.
+    static constexpr int kMaxHeading = 100;
+    bool seekingHeading(int length) const { return seeking_ && length <= kMaxHeading; }
     void bodyParagraph(const QTextBlock& block);
     // \ftnalt: the open note is an endnote from here, numbered among the endnotes; its mark, when
     // still the end of the body's run, takes that number.

@@ -93,6 +93,7 @@ private:
 
     Tokenizer tokenizer_;
     Sink body_;                   // the body's text; the notes' is with notes_
+    int bodyParagraphAt_ = 0;     // where the body's paragraph being read begins
     State st_;                    // the group being read
     std::vector<State> stack_;    // the groups around it
     int ignoredOpens_ = 0;        // groups opened past the deepest kept

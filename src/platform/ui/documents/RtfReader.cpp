@@ -461,6 +461,8 @@ void Reader::put(Sink& s, const QString& text, const QTextCharFormat& format, in
         l.cellOpen = true;
     } else {
         tables_.insertTable(s);
+        if (s.afterInsertedTable && &s == &body_)
+            bodyParagraphAt_ = s.cursor.position();   // the paragraph begins after a table
         s.cursor.insertText(text, format);
         s.afterTable = s.afterInsertedTable = false;
     }
@@ -488,9 +490,12 @@ void Reader::paragraph()
 void Reader::breakParagraph(Sink& s)
 {
     s.cursor.setBlockFormat(blockFormat(s));
-    if (&s == &body_ && notes_.seekingHeading())
+    const bool body = &s == &body_;
+    if (body && notes_.seekingHeading(s.cursor.position() - bodyParagraphAt_))
         notes_.bodyParagraph(s.cursor.block());
     s.cursor.insertBlock();
+    if (body)
+        bodyParagraphAt_ = s.cursor.position();
     s.blockHasText = false;
     s.afterTable = s.afterInsertedTable = false;
     s.tabsInLine = 0;

@@ -816,15 +816,18 @@ QStringList notesOf(const QTextDocument& doc)
 
 // Notes numbered afresh in each part of a document: at the end, each run of notes begins with
 // a line naming the part it comes from, its heading (the last paragraph before the part's first
-// note that is short and bold throughout, or centred) or else its number; endnotes that follow
-// begin with a line of their own. A document whose notes run on has no such lines.
+// note that is short and bold throughout, or centred; a table's cells are none) or else its
+// number; endnotes that follow begin with a line of their own. A document whose notes run on has
+// no such lines.
 TEST(RtfReader, NotesNumberedAfreshPerPartBeginEachRunWithThePartTheyComeFrom)
 {
     const QByteArray note = "{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} ";
     QTextDocument doc;
     RtfReader::read("{\\rtf1\\ftnrestart\\aftnrestart\\aftnnrlc \\pard\\qc\\b JUDGMENT\\par"
+                    "\\trowd\\cellx3000\\pard\\intbl\\b0 Appeal No. 4 of 2033, filed by M/s. Sample Traders against the order "
+                    "of assessment for 2032-33 dated 12th September, 2033\\cell\\row"
                     "\\pard\\b PART I \\endash  FACTS\\b0\\par\\pard The appeal" + note + "one} is late" + note + "two}.\\par\\sect"
-                    "\\pard{\\b PART II}{\\v  draft}\\par\\pard {\\b Findings of the Tribunal on the question of limitation, "
+                    "\\pard{\\b PART II}{\\v  draft}\\par\\trowd\\cellx3000\\pard\\intbl{\\b Rate}\\cell\\row\\pard {\\b Findings of the Tribunal on the question of limitation, "
                     "which the appellant raised for the first time before us.}\\par Held" + note + "three}.\\par\\sect"
                     "\\pard 1. Order\\par The appeal is allowed" + note + "four}; costs"
                     "{\\super\\chftn}{\\footnote\\ftnalt\\pard\\plain{\\super\\chftn} five}.\\par}",
