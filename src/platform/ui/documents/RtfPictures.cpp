@@ -186,7 +186,6 @@ QTextCharFormat Pictures::image(QImageReader& reader, QSize header, QSizeF shown
     if (size != header)
         reader.setScaledSize(size);
     const QImage image = reader.read();
-    decoded_ = true;
     if (image.isNull())
         return placeholder(shown, notShown("cannot be read"));
     pixels_ += qint64(image.width()) * image.height();

@@ -51,9 +51,6 @@ public:
     // The picture read: the format of the character that shows it.
     QTextCharFormat close();
 
-    // True once after a picture has been decoded (reading in slices checks the time then).
-    bool decodedSinceAsked() { return std::exchange(decoded_, false); }
-
 private:
     QSizeF shownSize(QSize header) const;
     QTextCharFormat image(QImageReader& reader, QSize header, QSizeF shown);
@@ -66,7 +63,6 @@ private:
     bool tooLong_ = false;       // more data than any picture is read from
     int made_ = 0;               // images made, to name them
     qint64 pixels_ = 0;          // pixels of the images made
-    bool decoded_ = false;
     bool shown_ = false;         // the document's layout shows pictures
 };
 

@@ -58,7 +58,7 @@ bool Reader::advance(const QDeadlineTimer& deadline)
     int sinceCheck = 0;
     while (!tokenizer_.atEnd()) {
         step();
-        if (++sinceCheck == 2048 || pictures_.decodedSinceAsked()) {
+        if (++sinceCheck == 2048) {
             sinceCheck = 0;
             if (deadline.hasExpired())
                 return tokenizer_.atEnd();
@@ -453,7 +453,7 @@ void Reader::flush(Sink& s)
 }
 
 // Text of table cells is kept until its table ends; other text goes to the document.
-void Reader::put(Sink& s, const QString& text, const QTextCharFormat& format, int depth)
+inline void Reader::put(Sink& s, const QString& text, const QTextCharFormat& format, int depth)
 {
     if (depth > 0) {
         Level& l = tables_.levelAt(s, depth);
