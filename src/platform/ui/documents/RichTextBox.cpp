@@ -1,6 +1,7 @@
 #include "platform/ui/documents/RichTextBox.h"
 
 #include "platform/ui/forms/CommonDialogs.h"
+#include "platform/ui/documents/RtfPictures.h"
 #include "platform/ui/documents/RtfReader.h"
 #include "platform/db/Error.h"
 #include "platform/sys/ProgramFolder.h"
@@ -109,6 +110,7 @@ bool RichTextBox::SelPrint()
     QTextDocument selection;
     selection.setDefaultFont(document()->defaultFont());
     QTextCursor(&selection).insertFragment(c.selection());
+    rtf::copyPictures(*document(), &selection);
     return documentPrinter().print(selection, title);
 }
 

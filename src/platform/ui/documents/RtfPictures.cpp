@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ui::rtf {
 
@@ -308,6 +309,24 @@ void showPictures(QTextDocument* document)
     auto* handler = new PictureLayout(layout);
     layout->registerHandler(QTextFormat::ImageObject, handler);
     layout->registerHandler(kPlaceholderObject, handler);
+}
+
+void copyPictures(const QTextDocument& from, QTextDocument* to)
+{
+    bool any = false;
+    for (QTextBlock b = to->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            any = any || f.objectType() == kPlaceholderObject;
+            if (!f.isImageFormat())
+                continue;
+            any = true;
+            const QUrl name(f.toImageFormat().name());
+            to->addResource(QTextDocument::ImageResource, name, from.resource(QTextDocument::ImageResource, name));
+        }
+    }
+    if (any)
+        showPictures(to);
 }
 
 } // namespace ui::rtf

@@ -19,7 +19,6 @@
 #include <QTextCharFormat>
 #include <cstdint>
 #include <string_view>
-#include <utility>
 
 class QImageReader;
 class QTextDocument;
@@ -69,5 +68,8 @@ private:
 // The layout of the document shows its pictures fitted to the width they stand in, and the
 // boxes of those not shown. The reader does this for each document a picture is read into.
 void showPictures(QTextDocument* document);
+// A document made of part of another (a selection to print) gets the images of its pictures from
+// that one, and shows them.
+void copyPictures(const QTextDocument& from, QTextDocument* to);
 
 } // namespace ui::rtf

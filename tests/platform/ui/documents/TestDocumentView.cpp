@@ -18,6 +18,7 @@
 #include <QRandomGenerator>
 #include <QRawFont>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -223,6 +224,48 @@ TEST(DocumentLoading, PrintingALargeDocumentPrintsAllOfIt)
     EXPECT_TRUE(printed->printedTexts[0].endsWith("The end."));
     EXPECT_TRUE(box.Text().endsWith("The end."));
     setDocumentPrinter(nullptr);
+}
+
+// Printing a selection of a help document prints its pictures: the images, and the boxes of
+// those not shown, as the window shows them.
+TEST(DocumentLoading, PrintingASelectionPrintsItsPictures)
+{
+    struct PicturePrinter : DocumentPrinter {
+        bool print(const QTextDocument& document, const QString&) override
+        {
+            pictures = picturesOf(document);
+            const_cast<QTextDocument&>(document).setTextWidth(600);   // as a page would
+            document.documentLayout()->documentSize();
+            for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
+                if (b.text() == QString(QChar::ObjectReplacementCharacter))
+                    widths << b.layout()->lineAt(0).naturalTextWidth();
+            return true;
+        }
+        QStringList pictures;
+        QList<qreal> widths;
+    };
+    QImage seal(30, 30, QImage::Format_RGB32);
+    seal.fill(Qt::darkBlue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    seal.save(&buffer, "PNG");
+    QTemporaryDir dir;
+    QFile file(dir.filePath("ACK.rtf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\\rtf1 Before\\par{\\pict\\pngblip\\picwgoal900\\pichgoal900 " + png.toHex() + "}\\par"
+               "{\\pict\\wmetafile8\\picwgoal1800\\pichgoal900 0100}\\par After\\par}");
+    file.close();
+    auto recording = std::make_unique<PicturePrinter>();
+    PicturePrinter* printed = recording.get();
+    setDocumentPrinter(std::move(recording));
+    RichTextBox box("RichTextBox1");
+    box.LoadFile(file.fileName());
+    box.setSelection(3, 8);   // from within "Before" to within "After"
+    EXPECT_TRUE(box.SelPrint());
+    setDocumentPrinter(nullptr);
+    EXPECT_EQ(printed->pictures, QStringList({"60x60", "not shown 120x60: Picture not shown (Windows metafile)"}));
+    EXPECT_EQ(printed->widths, QList<qreal>({60, 120}));
 }
 
 // Malayalam and the rupee sign are drawn with real glyphs, never the empty box of a font that
