@@ -1,8 +1,8 @@
 // The control words the reader acts on, each with what the word itself says beside its number
 // (a character, a tab stop's kind or leader, a cell's merge, a note numbering setting, what a
-// picture's word gives). The
-// tokenizer resolves every word here as it reads it, without copying it; a word not here is
-// passed over. A word new to the reader is a row of this table and a case of its dispatch.
+// picture's word gives). The tokenizer resolves every word here as it reads it, without copying
+// it; a word not here is passed over. A word new to the reader is a row of this table and a case
+// of its dispatch.
 #pragma once
 
 #include "platform/ui/documents/RtfNotes.h"

@@ -3,13 +3,13 @@
 #pragma once
 
 #include <QString>
-#include <QTextCursor>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 
 class QTextBlock;
+class QTextCursor;
 class QTextDocument;
 
 namespace ui::rtf {
