@@ -94,6 +94,7 @@ const KeywordTable& keywords()
             {"wmetafile", {P::Kind, PictureKind::WindowsMetafile}}, {"emfblip", {P::Kind, PictureKind::EnhancedMetafile}},
             {"macpict", {P::Kind, PictureKind::MacPicture}}, {"pmmetafile", {P::Kind, PictureKind::Os2Metafile}},
             {"dibitmap", {P::Kind, PictureKind::Bitmap}}, {"wbitmap", {P::Kind, PictureKind::Bitmap}},
+            {"svgblip", {P::Kind, PictureKind::Svg}},
             {"picw", {P::Width}}, {"pich", {P::Height}}, {"picwgoal", {P::GoalWidth}}, {"pichgoal", {P::GoalHeight}},
             {"picscalex", {P::ScaleX}}, {"picscaley", {P::ScaleY}}};
         for (const auto& [w, word] : pictureWords)

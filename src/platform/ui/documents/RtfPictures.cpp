@@ -56,6 +56,7 @@ static QString notShown(PictureKind kind)
     case PictureKind::MacPicture: return notShown("Macintosh picture");
     case PictureKind::Os2Metafile: return notShown("OS/2 metafile");
     case PictureKind::Bitmap: return notShown("bitmap");
+    case PictureKind::Svg: return notShown("SVG drawing");
     default: return notShown("kind not given");
     }
 }

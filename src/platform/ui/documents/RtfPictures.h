@@ -26,7 +26,9 @@ class QTextDocument;
 namespace ui::rtf {
 
 // The kinds of picture data RTF names.
-enum class PictureKind : std::uint8_t { None, Png, Jpeg, WindowsMetafile, EnhancedMetafile, MacPicture, Os2Metafile, Bitmap };
+enum class PictureKind : std::uint8_t {
+    None, Png, Jpeg, WindowsMetafile, EnhancedMetafile, MacPicture, Os2Metafile, Bitmap, Svg
+};
 
 // Kw::PictWord: what a word of a \pict group gives.
 struct PictureWord {

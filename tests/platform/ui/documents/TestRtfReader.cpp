@@ -718,14 +718,16 @@ TEST(RtfReader, PicturesQtCannotDrawLeaveAFramedPlaceholderOfTheirSize)
                     "{\\pict\\emfblip\\picw2540\\pich2540 0100000088000000}\\par"
                     "{\\pict\\macpict\\picwgoal3000\\pichgoal1500 0a0b0c}\\par"
                     "{\\pict\\pngblip\\picwgoal3000\\pichgoal1500 89504e470d0a1a0adeadbeef}\\par"
-                    "{\\pict\\jpegblip\\picwgoal3000\\pichgoal1500}\\par}",
+                    "{\\pict\\jpegblip\\picwgoal3000\\pichgoal1500}\\par"
+                    "{\\*\\shppict{\\pict\\svgblip\\picwgoal1500\\pichgoal1500\\bliptag1{\\*\\blipuid 0001}3c7376673e}}\\par}",
                     &doc);
     const QStringList shown = picturesOf(doc);
-    ASSERT_EQ(shown.size(), 5);
+    ASSERT_EQ(shown.size(), 6);
     EXPECT_TRUE(shown[0].startsWith("not shown 192x96: Picture not shown")) << shown[0].toStdString();
     EXPECT_TRUE(shown[1].startsWith("not shown 96x96: Picture not shown")) << shown[1].toStdString();   // 1 inch in 0.01 mm
     for (int i = 2; i < 5; ++i)
         EXPECT_TRUE(shown[i].startsWith("not shown 200x100: Picture not shown")) << shown[i].toStdString();
+    EXPECT_EQ(shown[5], "not shown 100x100: Picture not shown (SVG drawing)");   // as one writer writes SVG
     EXPECT_FALSE(doc.toPlainText().contains("01000"));
     // A document cut short in a picture's data: what was read, and the box.
     QTextDocument cut;
