@@ -1,11 +1,33 @@
-// What the document tests read of the pictures a document shows.
+// What the document tests make of pictures for documents, and read of the pictures a document
+// shows.
 #pragma once
 
+#include <QBuffer>
 #include <QImage>
 #include <QStringList>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QUrl>
+
+// An image's bytes in a format Qt writes ("PNG", "JPEG").
+inline QByteArray bytesOf(const QImage& image, const char* format = "PNG")
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// Picture data as writers put it in RTF: hex digits in lines of 128.
+inline QByteArray hexLines(const QByteArray& bytes)
+{
+    QByteArray out;
+    const QByteArray hex = bytes.toHex();
+    for (qsizetype i = 0; i < hex.size(); i += 128)
+        out += hex.mid(i, 128) + "\r\n";
+    return out;
+}
 
 // The pictures of a document in reading order (the body's and its cells', then the notes'):
 // "WxH" for a picture shown at that size in pixels, "not shown WxH: caption" for a placeholder.

@@ -10,7 +10,6 @@
 #include "platform/ui/documents/RtfReader.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGlyphRun>
@@ -170,14 +169,7 @@ TEST(DocumentLoading, ALargeDocumentShowsItsStartAtOnceAndAllOfItWhileTheWindowA
 TEST(DocumentLoading, APictureAtTheEndOfTheFirstPartIsShownWhole)
 {
     const auto pictureOf = [](const QImage& image) {
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        QByteArray hex;
-        for (qsizetype i = 0; i < png.size(); i += 64)
-            hex += png.mid(i, 64).toHex() + "\r\n";
-        return "{\\pict\\pngblip\\picwgoal1500\\pichgoal1500\r\n" + hex + "}";
+        return "{\\pict\\pngblip\\picwgoal1500\\pichgoal1500\r\n" + hexLines(bytesOf(image)) + "}";
     };
     QImage seal(20, 20, QImage::Format_RGB32);
     seal.fill(Qt::darkBlue);
@@ -206,24 +198,36 @@ TEST(DocumentLoading, APictureAtTheEndOfTheFirstPartIsShownWhole)
     EXPECT_TRUE(view.toPlainText().endsWith("The end."));
 }
 
+// A help document in a file of its own, loaded into a rich-text box that prints through a
+// printer of the test's.
+template <class Printer>
+struct HelpDocument {
+    HelpDocument(const QByteArray& bytes)
+    {
+        QFile file(dir.filePath("HELP VAT.rtf"));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        auto owned = std::make_unique<Printer>();
+        printer = owned.get();
+        setDocumentPrinter(std::move(owned));
+        box.LoadFile(file.fileName());
+    }
+    ~HelpDocument() { setDocumentPrinter(nullptr); }
+
+    QTemporaryDir dir;
+    RichTextBox box{"RichTextBox1"};
+    Printer* printer = nullptr;
+};
+
 // Printing a help document prints all of it, however little of it has been read when asked.
 TEST(DocumentLoading, PrintingALargeDocumentPrintsAllOfIt)
 {
-    QTemporaryDir dir;
-    QFile file(dir.filePath("HELP VAT.rtf"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(largeDocument());
-    file.close();
-    auto recording = std::make_unique<RecordingPrinter>();
-    RecordingPrinter* printed = recording.get();
-    setDocumentPrinter(std::move(recording));
-    RichTextBox box("RichTextBox1");
-    box.LoadFile(file.fileName());
-    EXPECT_TRUE(box.SelPrint());
-    ASSERT_EQ(printed->printedTexts.size(), 1);
-    EXPECT_TRUE(printed->printedTexts[0].endsWith("The end."));
-    EXPECT_TRUE(box.Text().endsWith("The end."));
-    setDocumentPrinter(nullptr);
+    HelpDocument<RecordingPrinter> help(largeDocument());
+    EXPECT_TRUE(help.box.SelPrint());
+    ASSERT_EQ(help.printer->printedTexts.size(), 1);
+    EXPECT_TRUE(help.printer->printedTexts[0].endsWith("The end."));
+    EXPECT_TRUE(help.box.Text().endsWith("The end."));
 }
 
 // Printing a selection of a help document prints its pictures: the images, and the boxes of
@@ -246,26 +250,12 @@ TEST(DocumentLoading, PrintingASelectionPrintsItsPictures)
     };
     QImage seal(30, 30, QImage::Format_RGB32);
     seal.fill(Qt::darkBlue);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    seal.save(&buffer, "PNG");
-    QTemporaryDir dir;
-    QFile file(dir.filePath("ACK.rtf"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("{\\rtf1 Before\\par{\\pict\\pngblip\\picwgoal900\\pichgoal900 " + png.toHex() + "}\\par"
-               "{\\pict\\wmetafile8\\picwgoal1800\\pichgoal900 0100}\\par After\\par}");
-    file.close();
-    auto recording = std::make_unique<PicturePrinter>();
-    PicturePrinter* printed = recording.get();
-    setDocumentPrinter(std::move(recording));
-    RichTextBox box("RichTextBox1");
-    box.LoadFile(file.fileName());
-    box.setSelection(3, 8);   // from within "Before" to within "After"
-    EXPECT_TRUE(box.SelPrint());
-    setDocumentPrinter(nullptr);
-    EXPECT_EQ(printed->pictures, QStringList({"60x60", "not shown 120x60: Picture not shown (Windows metafile)"}));
-    EXPECT_EQ(printed->widths, QList<qreal>({60, 120}));
+    HelpDocument<PicturePrinter> help("{\\rtf1 Before\\par{\\pict\\pngblip\\picwgoal900\\pichgoal900 " + hexLines(bytesOf(seal))
+                                      + "}\\par{\\pict\\wmetafile8\\picwgoal1800\\pichgoal900 0100}\\par After\\par}");
+    help.box.setSelection(3, 8);   // from within "Before" to within "After"
+    EXPECT_TRUE(help.box.SelPrint());
+    EXPECT_EQ(help.printer->pictures, QStringList({"60x60", "not shown 120x60: Picture not shown (Windows metafile)"}));
+    EXPECT_EQ(help.printer->widths, QList<qreal>({60, 120}));
 }
 
 // Malayalam and the rupee sign are drawn with real glyphs, never the empty box of a font that

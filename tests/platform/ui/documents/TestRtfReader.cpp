@@ -5,7 +5,6 @@
 #include "platform/ui/forms/Readable.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGlyphRun>
@@ -589,21 +588,7 @@ QByteArray imageBytes(int width, int height, const char* format, QColor colour =
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
-// Picture data as writers put it in RTF: hex digits in lines of 128.
-QByteArray hexLines(const QByteArray& bytes)
-{
-    QByteArray out;
-    const QByteArray hex = bytes.toHex();
-    for (qsizetype i = 0; i < hex.size(); i += 128)
-        out += hex.mid(i, 128) + "\r\n";
-    return out;
+    return bytesOf(image, format);
 }
 
 // The image a shown picture draws from.
