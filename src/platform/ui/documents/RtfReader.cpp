@@ -248,12 +248,20 @@ void Reader::controlWord(const Token& t)
             tables_.endRow(s, d, ch);
         }
         break;
+    // A table in a group not shown (a header's, say) leaves the body's row definition alone.
     case Kw::Trowd:
-        defsLevel().defs.clear();
-        defsLevel().nextMerge = 0;
+        if (tableMark) {
+            defsLevel().defs.clear();
+            defsLevel().nextMerge = 0;
+        }
         break;
-    case Kw::CellMerge: defsLevel().nextMerge |= k.merge; break;
+    case Kw::CellMerge:
+        if (tableMark)
+            defsLevel().nextMerge |= k.merge;
+        break;
     case Kw::Cellx: {
+        if (!tableMark)
+            break;
         // More edges than a row can have cells give no more columns.
         Level& l = defsLevel();
         if (l.defs.size() < kMaxColumns)

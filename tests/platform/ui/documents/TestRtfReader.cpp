@@ -152,6 +152,21 @@ TEST(RtfReader, TablesFollowTheirRows)
     RtfReader::read("{\\rtf1 \\trowd\\cellx1000\\intbl one\\cell tw", &doc);
     ASSERT_EQ(tablesOf(doc).size(), 1);
     EXPECT_EQ(cellText(tablesOf(doc).first(), 0, 1), "tw");
+
+    // A table in a group that is not shown (a header's) leaves the row definition of the body's alone.
+    RtfReader::read("{\\rtf1 \\trowd\\cellx2000{\\header \\trowd\\cellx100\\intbl h\\cell\\row\\clmrg}\\cellx5000"
+                    "{\\footer \\clvmrg}\\pard\\intbl Item\\cell Rate\\cell\\row"
+                    "\\trowd\\cellx2000\\cellx5000{\\*\\unknown \\trowd\\cellx700}\\pard\\intbl Rice\\cell 4\\cell\\row}",
+                    &doc);
+    ASSERT_EQ(tablesOf(doc).size(), 1);
+    QTextTable* rates = tablesOf(doc).first();
+    ASSERT_EQ(rates->rows(), 2);
+    ASSERT_EQ(rates->columns(), 2);
+    EXPECT_EQ(cellText(rates, 0, 1), "Rate");
+    EXPECT_EQ(cellText(rates, 1, 0), "Rice");
+    const auto widths = rates->format().columnWidthConstraints();
+    ASSERT_EQ(widths.size(), 2);
+    EXPECT_NEAR(widths[1].rawValue(), 3000 / 15.0, 0.01);
 }
 
 // A table inside a cell stays a table there, at any depth, between the cell's own lines.
