@@ -64,6 +64,7 @@ private:
     bool tooDeep() const { return st_.itap > kMaxNesting; }
 
     Level& defsLevel();
+    bool betweenRows(const Sink& s) const;
 
     // the text
     void textChar(QChar ch);

@@ -204,11 +204,14 @@ void Reader::controlWord(const Token& t)
             Sink& s = out();
             if (s.paragraphHidden && !s.paragraphShown) {
                 s.paragraphHidden = false;   // every character hidden: the paragraph is, its mark too
+            } else if (k.kw != Kw::Par && depth() > 0 && betweenRows(s)) {
+                // a page break between rows: a view without pages goes on with the table
             } else {
                 if (ch.deleted)
                     textChar(kDeletedMark);
-                if (depth() > 0 && k.kw == Kw::Par) {
-                    textChar(QChar(QChar::LineSeparator));   // a paragraph inside a cell
+                if (depth() > 0) {
+                    // A paragraph inside a cell is a line of it; so is a page break, a view having no pages.
+                    textChar(QChar(QChar::LineSeparator));
                     if (!ch.hidden)
                         s.paragraphShown = s.paragraphHidden = false;
                 } else {
@@ -350,6 +353,15 @@ void Reader::destination(Kw kw)
     } else if (ignoredOpens_ == 0 && !stack_.empty() && !stack_.back().skip) {
         st_.dest = State::NestProps;   // still skipped: only its table words count
     }
+}
+
+// Nothing of a row is read yet at the depth of tables the paragraph is in.
+bool Reader::betweenRows(const Sink& s) const
+{
+    const int d = depth();
+    if (!s.run.isEmpty() && s.runDepth == d)
+        return false;
+    return int(s.levels.size()) < d || (!s.levels[d - 1].cellOpen && s.levels[d - 1].rowCells.empty());
 }
 
 // The level a row definition belongs to: a nested table's is read in \nesttableprops.

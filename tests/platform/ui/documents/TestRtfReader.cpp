@@ -169,6 +169,32 @@ TEST(RtfReader, TablesFollowTheirRows)
     EXPECT_NEAR(widths[1].rawValue(), 3000 / 15.0, 0.01);
 }
 
+// A document view has no pages: a page break in a cell is a line break there, between rows
+// nothing, elsewhere a paragraph break; the words beside it stay apart and the table whole.
+TEST(RtfReader, APageBreakInACellIsALineBreakThere)
+{
+    const QChar ls(QChar::LineSeparator);
+    QTextDocument doc;
+    RtfReader::read("{\\rtf1 \\trowd\\cellx2000\\cellx4000\\pard\\intbl Rates\\cell c\\page d\\cell\\row\\page"
+                    "\\trowd\\cellx2000\\cellx4000\\pard\\intbl Rice\\cell 4\\sect 5\\cell\\row"
+                    "\\pard Between\\par\\trowd\\cellx4000\\pard\\intbl Table\\par\\pard\\intbl\\itap2 x\\page y\\nestcell"
+                    "{\\*\\nesttableprops\\trowd\\cellx3000\\nestrow}{\\nonesttables\\par}\\pard\\intbl\\cell\\row"
+                    "\\pard Before\\page After\\par}",
+                    &doc);
+    const QList<QTextTable*> tables = tablesOf(doc);
+    ASSERT_EQ(tables.size(), 2);
+    ASSERT_EQ(tables[0]->rows(), 2);
+    EXPECT_EQ(cellText(tables[0], 0, 0), "Rates");
+    EXPECT_EQ(cellText(tables[0], 0, 1), QString("c") + ls + "d");
+    EXPECT_EQ(cellText(tables[0], 1, 0), "Rice");
+    EXPECT_EQ(cellText(tables[0], 1, 1), QString("4") + ls + "5");
+    ASSERT_EQ(tables[1]->childFrames().size(), 1);
+    auto* inner = qobject_cast<QTextTable*>(tables[1]->childFrames().first());
+    ASSERT_TRUE(inner);
+    EXPECT_EQ(cellText(inner, 0, 0), QString("x") + ls + "y");
+    EXPECT_TRUE(doc.toPlainText().endsWith("Before\nAfter"));
+}
+
 // A table inside a cell stays a table there, at any depth, between the cell's own lines.
 TEST(RtfReader, ATableInACellStaysATableThere)
 {
