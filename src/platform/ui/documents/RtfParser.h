@@ -72,7 +72,8 @@ private:
     template <class Text>
     void write(Sink& s, const CharKey& key, const Text& text);
     void writeText(const QString& text);
-    QTextBlockFormat blockFormat(const Sink& s) const;
+    QTextBlockFormat blockFormat() const;
+    void formatParagraph(Sink& s);
     void flush(Sink& s);
     void put(Sink& s, const QString& text, const QTextCharFormat& format, int depth);
     void flushAll();

@@ -447,21 +447,22 @@ void Reader::writeText(const QString& text)
         textChar(ch);
 }
 
-QTextBlockFormat Reader::blockFormat(const Sink& s) const
+// The paragraph's format; its tab stops go with its text (see TabSets::formatParagraph).
+QTextBlockFormat Reader::blockFormat() const
 {
     QTextBlockFormat f;
     f.setAlignment(alignmentOf(st_.align));
     f.setLeftMargin(std::max(0, st_.leftIndent) / double(kTwipsPerPixel));
     f.setRightMargin(std::max(0, st_.rightIndent) / double(kTwipsPerPixel));
     f.setTextIndent(st_.firstIndent / double(kTwipsPerPixel));
-    const std::vector<TabStop> stops = tabSets_.lineStops(st_.tabs, st_.leftIndent, st_.firstIndent);
-    if (!stops.empty()) {
-        const QString text = st_.tabs != 0 ? s.cursor.block().text() : QString();
-        f.setTabPositions(tabPositions(stops, tooMuchTabWork(stops, text.count(QLatin1Char('\t')), text.size())));
-    }
     f.setTopMargin(st_.spaceBefore / double(kTwipsPerPixel));
     f.setBottomMargin(st_.spaceAfter / double(kTwipsPerPixel));
     return f;
+}
+
+void Reader::formatParagraph(Sink& s)
+{
+    tabSets_.formatParagraph(s.cursor, blockFormat(), st_.tabs, st_.leftIndent, st_.firstIndent);
 }
 
 void Reader::flush(Sink& s)
@@ -509,7 +510,7 @@ void Reader::paragraph()
 
 void Reader::breakParagraph(Sink& s)
 {
-    s.cursor.setBlockFormat(blockFormat(s));
+    formatParagraph(s);
     const bool body = &s == &body_;
     if (body && notes_.seekingHeading(s.cursor.position() - bodyParagraphAt_))
         notes_.bodyParagraph(s.cursor.block());
@@ -560,7 +561,7 @@ void Reader::finishSink(Sink& s)
         return;
     QTextDocument* d = s.cursor.document();
     if (s.blockHasText)
-        s.cursor.setBlockFormat(blockFormat(s));
+        formatParagraph(s);
     else if (d->blockCount() > 1 && !s.cursor.block().previous().text().isEmpty())
         s.cursor.deletePreviousChar();   // the empty paragraph after the last \par
 }

@@ -1,10 +1,11 @@
 // Tab stops: each set kept once and known by its index; the stops of a paragraph as the layout
-// takes them from its first line; a tab's leader; and tab positions whose measuring stays
-// within a bound (see tabPositions).
+// takes them from its first line; a tab's leader; and the tab positions of a paragraph, which
+// Qt places its text by rightly, and whose measuring stays within a bound (see tabPositions).
 #include "platform/ui/documents/RtfTabStops.h"
 
 #include "platform/ui/forms/Twips.h"
 
+#include <QTextBlock>
 #include <algorithm>
 
 namespace ui::rtf {
@@ -67,19 +68,45 @@ std::uint8_t TabSets::leaderOfTab(int set, int i, int leftIndent, int firstInden
     return std::size_t(i) < stops.size() ? stops[i].leader : 0;
 }
 
+// For each of `stops` stops, whether the number a tab brings to it has no decimal point (a
+// first '.' with a digit beside it): the i-th tab of the line brings its text, up to the next
+// tab, to the i-th stop, as for leaders.
+static std::vector<bool> withoutPoint(std::size_t stops, QStringView line)
+{
+    std::vector<bool> without(stops, false);
+    qsizetype tab = line.indexOf(QLatin1Char('\t'));
+    for (std::size_t i = 0; i < stops && tab >= 0; ++i) {
+        const qsizetype next = line.indexOf(QLatin1Char('\t'), tab + 1);
+        const QStringView text = line.sliced(tab + 1, (next < 0 ? line.size() : next) - tab - 1);
+        const qsizetype dot = text.indexOf(QLatin1Char('.'));
+        without[i] = dot < 0 || !((dot > 0 && text[dot - 1].isDigit()) || (dot + 1 < text.size() && text[dot + 1].isDigit()));
+        tab = next;
+    }
+    return without;
+}
+
 // A left stop would do for a left tab, but the text engine measures all the rest of the
 // line for each left tab (a line of thousands of tabs takes seconds); a delimiter tab whose
 // delimiter never occurs is a left tab without that. Right, centre and decimal stops are
 // measured to the next tab or decimal point, through the rest of the paragraph when none
 // follows: a paragraph where that work is too much (`leftOnly`) gets left stops.
-QList<QTextOption::Tab> tabPositions(const std::vector<TabStop>& stops, bool leftOnly)
+//
+// Qt's decimal (delimiter) tab takes the first '.' anywhere after the tab, past the tabs after
+// it (a number without a point runs into the next one's), and where there is none it starts the
+// text at the stop. So a decimal stop is a delimiter tab only where the number reaching it has
+// its point there; a number without one gets a right tab, which ends it at the stop. A stop that
+// no tab reaches by its place stays a delimiter tab. `line` is the paragraph's one line.
+static QList<QTextOption::Tab> tabPositions(const std::vector<TabStop>& stops, QStringView line, bool leftOnly)
 {
+    const bool decimal = std::any_of(stops.begin(), stops.end(), [](const TabStop& t) { return t.kind == 3; });
+    const std::vector<bool> without = withoutPoint(decimal && !leftOnly ? stops.size() : 0, line);
     QList<QTextOption::Tab> tabs;
-    for (const TabStop& t : stops) {
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+        const TabStop& t = stops[i];
         const qreal x = t.position / double(kTwipsPerPixel);
         if (leftOnly || t.kind == 0)
             tabs.append(QTextOption::Tab(x, QTextOption::DelimiterTab, kNoDelimiter));
-        else if (t.kind == 3)
+        else if (t.kind == 3 && (i >= without.size() || !without[i]))
             tabs.append(QTextOption::Tab(x, QTextOption::DelimiterTab, QLatin1Char('.')));
         else
             tabs.append(QTextOption::Tab(x, t.kind == 1 ? QTextOption::CenterTab : QTextOption::RightTab));
@@ -87,10 +114,57 @@ QList<QTextOption::Tab> tabPositions(const std::vector<TabStop>& stops, bool lef
     return tabs;
 }
 
-bool tooMuchTabWork(const std::vector<TabStop>& stops, qsizetype tabs, qsizetype length)
+static bool measured(const TabStop& t) { return t.kind != 0; }
+
+static bool tooMuchTabWork(const std::vector<TabStop>& stops, qsizetype tabs, qsizetype length)
 {
-    return tabs * length > kTabWork
-           && std::any_of(stops.begin(), stops.end(), [](const TabStop& t) { return t.kind != 0; });
+    return tabs * length > kTabWork && std::any_of(stops.begin(), stops.end(), measured);
+}
+
+// Qt measures what a tab to a right, centre or decimal stop moves up to the next tab of the
+// paragraph, through the lines after it: in a paragraph with such stops, each line parted by a
+// line separator (\line; the paragraphs of a cell) becomes a paragraph of its own, and keeps
+// the look of a line: the spacing before the first line and after the last, the first-line
+// indent on the first, the stops of the first line on all, as before.
+void TabSets::formatParagraph(QTextCursor& cursor, QTextBlockFormat format, int set, int leftIndent,
+                              int firstIndent) const
+{
+    const std::vector<TabStop> stops = lineStops(set, leftIndent, firstIndent);
+    if (stops.empty()) {
+        cursor.setBlockFormat(format);
+        return;
+    }
+    const QTextBlock block = cursor.block();
+    const QString text = set != 0 ? block.text() : QString();
+    const bool leftOnly = tooMuchTabWork(stops, text.count(QLatin1Char('\t')), text.size());
+    std::vector<qsizetype> breaks;
+    if (!leftOnly && std::any_of(stops.begin(), stops.end(), measured))
+        for (qsizetype i = 0; i < text.size(); ++i)
+            if (text[i] == QChar::LineSeparator)
+                breaks.push_back(i);
+    if (breaks.empty()) {
+        format.setTabPositions(tabPositions(stops, text, leftOnly));
+        cursor.setBlockFormat(format);
+        return;
+    }
+    // From the last line back, so that the places of those before stay.
+    QTextCursor at(cursor.document());
+    QTextBlockFormat line = format;
+    line.setTopMargin(0);
+    line.setTextIndent(0);
+    for (std::size_t k = breaks.size(); k-- > 0;) {
+        const qsizetype from = breaks[k] + 1, to = k + 1 < breaks.size() ? breaks[k + 1] : text.size();
+        line.setTabPositions(tabPositions(stops, QStringView(text).sliced(from, to - from), false));
+        if (k + 1 < breaks.size())
+            line.setBottomMargin(0);
+        at.setPosition(block.position() + int(breaks[k]));
+        at.deleteChar();
+        at.insertBlock(line);
+    }
+    format.setBottomMargin(0);
+    format.setTabPositions(tabPositions(stops, QStringView(text).first(breaks.front()), false));
+    at.setPosition(block.position());
+    at.setBlockFormat(format);
 }
 
 } // namespace ui::rtf

@@ -1,10 +1,10 @@
 // Tab stops and leaders: a stop's place, kind and leader, the sets of stops paragraphs use,
-// and the tab positions Qt is given for them.
+// and the tab positions Qt is given for them with a paragraph's text.
 #pragma once
 
 #include <QChar>
-#include <QList>
-#include <QTextOption>
+#include <QTextBlockFormat>
+#include <QTextCursor>
 #include <compare>
 #include <map>
 #include <cstdint>
@@ -36,12 +36,13 @@ public:
     // The leader of the tab that is the i-th of its line.
     std::uint8_t leaderOfTab(int set, int i, int leftIndent, int firstIndent) const;
 
+    // Gives the paragraph at the cursor, whose text is written, its format and the tab
+    // positions of a set of stops for that text; the cursor stays at its end.
+    void formatParagraph(QTextCursor& cursor, QTextBlockFormat format, int set, int leftIndent, int firstIndent) const;
+
 private:
     std::vector<std::vector<TabStop>> sets_ = std::vector<std::vector<TabStop>>(1);
     std::map<std::vector<TabStop>, int> index_;
 };
-
-QList<QTextOption::Tab> tabPositions(const std::vector<TabStop>& stops, bool leftOnly);
-bool tooMuchTabWork(const std::vector<TabStop>& stops, qsizetype tabs, qsizetype length);
 
 } // namespace ui::rtf

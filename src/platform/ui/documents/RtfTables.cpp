@@ -371,29 +371,19 @@ void Tables::fillCell(QTextCursor cursor, Cell& cell)
 {
     QTextBlockFormat format;
     const bool formatted = cell.align != 0 || cell.tabs != 0;
-    if (formatted) {
-        format.setAlignment(alignmentOf(cell.align));
-        const std::vector<TabStop> stops = tabSets_.lineStops(cell.tabs, 0, 0);
-        if (!stops.empty()) {
-            qsizetype tabs = 0, length = 0;
-            for (const auto& [text, f] : cell.runs) {
-                tabs += text.count(QLatin1Char('\t'));
-                length += text.size();
-            }
-            format.setTabPositions(tabPositions(stops, tooMuchTabWork(stops, tabs, length)));
-        }
-        cursor.setBlockFormat(format);
-    }
+    format.setAlignment(alignmentOf(cell.align));
     std::size_t run = 0;
     for (Nested& n : cell.tables) {
         for (; run < n.at && run < cell.runs.size(); ++run)
             cursor.insertText(cell.runs[run].first, cell.runs[run].second);
-        insertGrid(cursor, n.table, true);
         if (formatted)
-            cursor.setBlockFormat(format);
+            tabSets_.formatParagraph(cursor, format, cell.tabs, 0, 0);
+        insertGrid(cursor, n.table, true);
     }
     for (; run < cell.runs.size(); ++run)
         cursor.insertText(cell.runs[run].first, cell.runs[run].second);
+    if (formatted)
+        tabSets_.formatParagraph(cursor, format, cell.tabs, 0, 0);
 }
 
 } // namespace ui::rtf

@@ -357,6 +357,60 @@ TEST(RtfReader, TabStopsKeepTheirPlacesKindsAndLeaders)
     EXPECT_EQ(doc.begin().blockFormat().tabPositions().first().type, QTextOption::DelimiterTab);   // a left stop (see the reader)
 }
 
+// A rate schedule under decimal stops, laid out: a number's decimal point stands at its stop, a
+// number without one ends there, each tab reaching its own stop; in a paragraph, in a table
+// cell, and in each line of a paragraph or cell of several (a rate misplaced reads as another).
+TEST(RtfReader, NumbersUnderDecimalStopsStandOnTheirPoints)
+{
+    QTextDocument doc;
+    doc.setDocumentMargin(0);
+    const QByteArray rates = "\\tqdec\\tx2835\\tqdec\\tx4535\\tqdec\\tx6236 Rates:\\tab 4\\tab 5.5\\tab 14.5";
+    const auto column = [](const QByteArray& line) {
+        return "\\tqdec\\tx2835 Rice\\tab 4" + line + "Sugar\\tab 14.5" + line + "\\tab 5.5" + line + "Wheat\\tab 12";
+    };
+    RtfReader::read("{\\rtf1 \\pard" + rates + "\\par\\pard\\tqdec\\tx4535 Integer:\\tab 5\\par"
+                    "\\trowd\\cellx9000\\pard\\intbl" + rates + "\\cell\\row"
+                    "\\pard\\sb240\\sa240" + column("\\line ") + "\\par"
+                    "\\pard\\tqr\\tx2835 Salt\\tab 4\\line Salt and spices\\tab 14.5\\par"
+                    "\\trowd\\cellx4000\\pard\\intbl" + column("\\par ") + "\\cell\\row\\pard After\\par}",
+                    &doc);
+    doc.setTextWidth(800);
+    doc.documentLayout()->documentSize();
+    // Where the character after `before` stands in its line, the first such at or after `from`.
+    const auto x = [&](const QString& before, int from = 0) {
+        const QTextCursor c = doc.find(before, from);
+        EXPECT_FALSE(c.isNull()) << before.toStdString();
+        const int at = c.selectionEnd() - c.block().position();
+        return c.block().layout()->lineForTextPosition(at).cursorToX(at);
+    };
+    const qreal first = 2835 / 15.0, second = 4535 / 15.0, third = 6236 / 15.0;
+    const int cells = tablesOf(doc).first()->firstPosition();
+    for (const int from : {0, cells}) {
+        SCOPED_TRACE(from);
+        EXPECT_NEAR(x("Rates:\t4", from), first, 1);
+        EXPECT_NEAR(x("\t5", from), second, 1);
+        EXPECT_NEAR(x("\t14", from), third, 1);
+    }
+    EXPECT_NEAR(x("Integer:\t5"), second, 1);
+    EXPECT_NEAR(x("Salt\t4"), first, 1);   // a right stop, the same
+    EXPECT_NEAR(x("spices\t14.5"), first, 1);
+    const int lines = doc.find("Rice").selectionStart(), cellLines = doc.find("Rice", lines + 1).selectionStart();
+    for (const int from : {lines, cellLines}) {
+        SCOPED_TRACE(from);
+        for (const char* number : {"Rice\t4", "Sugar\t14", "\t5", "Wheat\t12"})
+            EXPECT_NEAR(x(number, from), first, 1) << number;
+    }
+    // The numbers stay as written, the paragraph's spacing before its first line and after its last.
+    const QString text = doc.toPlainText();
+    EXPECT_TRUE(text.startsWith("Rates:\t4\t5.5\t14.5\nInteger:\t5\nRates:\t4\t5.5\t14.5\n")) << text.toStdString();
+    EXPECT_EQ(text.count("Rice\t4\nSugar\t14.5\n\t5.5\nWheat\t12\n"), 2) << text.toStdString();
+    EXPECT_DOUBLE_EQ(doc.find("Rice").block().blockFormat().topMargin(), 16);
+    EXPECT_DOUBLE_EQ(doc.find("Rice").block().blockFormat().bottomMargin() + doc.find("Sugar").block().blockFormat().bottomMargin()
+                         + doc.find("Sugar").block().blockFormat().topMargin() + doc.find("Wheat").block().blockFormat().topMargin(),
+                     0);
+    EXPECT_DOUBLE_EQ(doc.find("Wheat").block().blockFormat().bottomMargin(), 16);
+}
+
 // Escapes, skipped destinations and broken input: the text read, and never a failure.
 TEST(RtfReader, EscapesSkippedDestinationsAndMalformedInput)
 {
