@@ -230,6 +230,28 @@ TEST(RtfReader, ATableInACellStaysATableThere)
     EXPECT_EQ(doc.findBlock(inner->firstPosition() - 1).text(), "Awardees:");
     EXPECT_EQ(doc.findBlock(inner->lastPosition() + 1).text(), "Total");
     EXPECT_TRUE(doc.toPlainText().endsWith("After"));
+
+    // Four deep, the deepest kept, is four tables; a fifth inside is lines of the fourth's cell.
+    const auto nestedRow = [](int depth, const QByteArray& cells, const QByteArray& edges) {
+        return "\\pard\\intbl\\itap" + QByteArray::number(depth) + " " + cells + "{\\*\\nesttableprops\\trowd" + edges
+               + "\\nestrow}{\\nonesttables\\par}";
+    };
+    RtfReader::read("{\\rtf1 \\trowd\\cellx8000" + nestedRow(5, "x\\nestcell y\\nestcell", "\\cellx300\\cellx600")
+                        + nestedRow(4, "Rice\\nestcell 4\\nestcell", "\\cellx1000\\cellx2000")
+                        + nestedRow(3, "\\nestcell", "\\cellx3000") + nestedRow(2, "\\nestcell", "\\cellx5000")
+                        + "\\pard\\intbl\\itap1\\cell\\row}",
+                    &doc);
+    QTextFrame* level = doc.rootFrame();
+    for (int depth = 1; depth <= 4; ++depth) {
+        ASSERT_EQ(level->childFrames().size(), 1) << depth;
+        level = level->childFrames().first();
+        ASSERT_TRUE(qobject_cast<QTextTable*>(level)) << depth;
+    }
+    auto* fourth = qobject_cast<QTextTable*>(level);
+    EXPECT_TRUE(fourth->childFrames().isEmpty());
+    ASSERT_EQ(fourth->columns(), 2);
+    EXPECT_EQ(cellText(fourth, 0, 0), QString("x\ty\t") + QChar(QChar::LineSeparator) + "Rice");
+    EXPECT_EQ(cellText(fourth, 0, 1), "4");
 }
 
 // Merged cells span their columns and rows; a row of fewer, wider cells stays in its table,
@@ -260,6 +282,18 @@ TEST(RtfReader, MergedCellsAndWiderCellsSpanTheColumnsTheyCover)
     ASSERT_EQ(widths.size(), 3);
     for (const QTextLength& w : widths)
         EXPECT_NEAR(w.rawValue(), 2000 / 15.0, 0.01);
+
+    // A merge down over three rows: each row's cell goes into the first row's.
+    RtfReader::read("{\\rtf1 \\trowd\\clvmgf\\cellx2000\\cellx4000\\pard\\intbl Cereals\\cell Rice\\cell\\row"
+                    "\\trowd\\clvmrg\\cellx2000\\cellx4000\\pard\\intbl\\cell Wheat\\cell\\row"
+                    "\\trowd\\clvmrg\\cellx2000\\cellx4000\\pard\\intbl and millets\\cell Maize\\cell\\row}",
+                    &doc);
+    ASSERT_EQ(tablesOf(doc).size(), 1);
+    t = tablesOf(doc).first();
+    ASSERT_EQ(t->rows(), 3);
+    EXPECT_EQ(t->cellAt(0, 0).rowSpan(), 3);
+    EXPECT_EQ(cellText(t, 2, 0), QString("Cereals") + QChar(QChar::LineSeparator) + "and millets");
+    EXPECT_EQ(cellText(t, 2, 1), "Maize");
 }
 
 TEST(RtfReader, FontAndColourTablesAndGroupsGiveFamiliesColoursAndScopes)
@@ -320,11 +354,14 @@ TEST(RtfReader, TabStopsKeepTheirPlacesKindsAndLeaders)
     doc.setDocumentMargin(0);
     RtfReader::read("{\\rtf1 \\pard\\tqr\\tldot\\tx9000 1. Facts\\tab 2\\par"
                     "\\pard\\tx1440\\tqc\\tx4320\\tqdec\\tlhyph\\tx7200 a\\tab b\\tab c\\tab 12.50\\par"
-                    "\\pard\\li1440\\fi-720\\tx2880 (a)\\tab Goods\\tab x\\par}",
+                    "\\pard\\li1440\\fi-720\\tx2880 (a)\\tab Goods\\tab x\\par"
+                    "\\pard\\li1440\\fi-720\\tldot\\tx2880 (b)\\tab Rates\\tab 4\\par"
+                    "\\pard\\tqr\\tldot\\tx4500\\tx6000 a\\tab b\\tab c\\par}",
                     &doc);
     doc.setTextWidth(800);
     doc.documentLayout()->documentSize();
     const QTextBlock contents = doc.begin(), kinds = contents.next(), hanging = kinds.next();
+    const QTextBlock hangingLeader = hanging.next(), notCarried = hangingLeader.next();
     const auto stops = [](const QTextBlock& b) {
         QList<std::pair<qreal, QTextOption::TabType>> out;
         for (const QTextOption::Tab& t : b.blockFormat().tabPositions())
@@ -334,6 +371,8 @@ TEST(RtfReader, TabStopsKeepTheirPlacesKindsAndLeaders)
     using Stops = QList<std::pair<qreal, QTextOption::TabType>>;
     ASSERT_EQ(stops(kinds), (Stops{{96, QTextOption::LeftTab}, {288, QTextOption::CenterTab}, {480, QTextOption::DelimiterTab}}));
     EXPECT_EQ(kinds.blockFormat().tabPositions().last().delimiter, QLatin1Char('.'));
+    // A stop's kind and leader are its own, not the next stop's.
+    EXPECT_EQ(stops(notCarried), (Stops{{300, QTextOption::RightTab}, {400, QTextOption::LeftTab}}));
     // Laid out: the page number ends at the right stop; the clause's text starts at the indent,
     // the next at its stop.
     const auto xAfter = [](const QTextBlock& b, const QString& text) {
@@ -343,12 +382,17 @@ TEST(RtfReader, TabStopsKeepTheirPlacesKindsAndLeaders)
     EXPECT_NEAR(xAfter(contents, "2"), 600, 1);
     EXPECT_NEAR(xAfter(hanging, "(a)\t"), 96, 1);
     EXPECT_NEAR(xAfter(hanging, "Goods\t"), 192, 1);
-    // Leaders: dots, hyphens; none where the stop has none.
+    // Leaders: dots, hyphens; none where the stop has none; the hanging indent's stop has none.
     EXPECT_EQ(formatOf(doc, "\t").underlineStyle(), QTextCharFormat::DotLine);
-    QList<QTextCharFormat::UnderlineStyle> leaders;
-    for (auto it = kinds.begin(); !it.atEnd(); ++it)
-        leaders += QList<QTextCharFormat::UnderlineStyle>(it.fragment().text().count('\t'), it.fragment().charFormat().underlineStyle());
-    EXPECT_EQ(leaders, QList({QTextCharFormat::NoUnderline, QTextCharFormat::NoUnderline, QTextCharFormat::DashUnderline}));
+    const auto leaders = [](const QTextBlock& b) {
+        QList<QTextCharFormat::UnderlineStyle> out;
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            out += QList<QTextCharFormat::UnderlineStyle>(it.fragment().text().count('\t'), it.fragment().charFormat().underlineStyle());
+        return out;
+    };
+    EXPECT_EQ(leaders(kinds), QList({QTextCharFormat::NoUnderline, QTextCharFormat::NoUnderline, QTextCharFormat::DashUnderline}));
+    EXPECT_EQ(leaders(hangingLeader), QList({QTextCharFormat::NoUnderline, QTextCharFormat::DotLine}));
+    EXPECT_EQ(leaders(notCarried), QList({QTextCharFormat::DotLine, QTextCharFormat::NoUnderline}));
 
     // A paragraph of thousands of tabs gets left stops: for each tab that reaches a right stop,
     // Qt walks the rest of the paragraph, seconds for a paragraph of 64 KB.
@@ -518,10 +562,12 @@ TEST(RtfReader, ALongScheduleStaysAGridOfSeamlessParts)
                      "\\trowd\\cellx1500\\cellx4500\\pard\\intbl Item\\cell Rate\\cell\\row\\pard Goods:\\par";
     const int kRows = 3000;
     for (int r = 0; r < kRows; ++r) {
-        // rows 165 and 166, across the first parts' seam, share their first cell
-        const QByteArray merge = r == 165 ? "\\clvmgf" : r == 166 ? "\\clvmrg" : "";
+        // rows 165 and 166, across the first parts' seam, share their first cell; 332 to 334,
+        // from the last row of the second part, theirs
+        const bool first = r == 165 || r == 332, merged = r == 166 || r == 333 || r == 334;
+        const QByteArray merge = first ? "\\clvmgf" : merged ? "\\clvmrg" : "";
         rtf += "\\trowd" + merge + "\\cellx1500\\cellx4500\\cellx6000\\pard\\intbl "
-               + (r == 166 ? QByteArray() : QByteArray::number(r)) + "\\cell {\\b Rice} and\\par wheat\\cell 4\\cell\\row\r\n";
+               + (merged ? QByteArray() : QByteArray::number(r)) + "\\cell {\\b Rice} and\\par wheat\\cell 4\\cell\\row\r\n";
     }
     rtf += "\\pard After\\par}";
     QTextDocument doc;
@@ -537,14 +583,14 @@ TEST(RtfReader, ALongScheduleStaysAGridOfSeamlessParts)
     int row = 0;
     for (QTextTable* part : parts) {
         ASSERT_EQ(part->columns(), 3);
-        EXPECT_LE(part->rows(), 167);   // 500 cells, and a row where a merge reaches past them
+        EXPECT_LE(part->rows(), 168);   // 500 cells, and the rows a merge reaches past them
         const auto widths = part->format().columnWidthConstraints();
         ASSERT_EQ(widths.size(), 3);
         EXPECT_NEAR(widths[1].rawValue(), 3000 / 15.0, 0.01);
         for (int r = 0; r < part->rows(); ++r, ++row) {
-            ASSERT_EQ(cellText(part, r, 0), QString::number(row == 166 ? 165 : row));
-            if (row == 165) {
-                EXPECT_EQ(part->cellAt(r, 0).rowSpan(), 2);
+            ASSERT_EQ(cellText(part, r, 0), QString::number(row == 166 ? 165 : row == 333 || row == 334 ? 332 : row));
+            if (row == 165 || row == 332) {
+                EXPECT_EQ(part->cellAt(r, 0).rowSpan(), row == 165 ? 2 : 3);
             }
             ASSERT_EQ(cellText(part, r, 1), QString("Rice and") + QChar(QChar::LineSeparator) + "wheat");
             ASSERT_EQ(cellText(part, r, 2), "4");
@@ -615,6 +661,10 @@ TEST(RtfReader, NotesKeepTheirMarksAndFollowTheBodyNumberedAsInTheSource)
         {"{\\rtf1\\aftnrestart\\aftnnauc\\ftnrstpg a{\\super\\chftn}{\\footnote\\ftnalt\\chftn  x}b{\\super\\chftn}"
          "{\\footnote\\chftn  y}\\sect c{\\super\\chftn}{\\footnote\\ftnalt\\chftn  z}d{\\super\\chftn}{\\footnote\\chftn  w}\\par}",
          "aAb1\ncAd2", {"1 y", "2 w", "Notes from part 1", "A x", "Notes from part 2", "A z"}},
+        // what a note writes before it says it is an endnote stays a paragraph among the footnotes
+        {"{\\rtf1 a{\\super\\chftn}{\\footnote\\chftn  one} b{\\super\\chftn}{\\footnote Said first\\ftnalt\\chftn  end}"
+         " c{\\super\\chftn}{\\footnote\\chftn  two}\\par}",
+         "a1 b1 c2", {"1 one", "Said first", "2 two", "1 end"}},
         // a note in a header is not shown; no notes, no rule
         {"{\\rtf1 {\\header h{\\footnote hidden}}body\\par}", "body", {}},
     };
@@ -650,6 +700,21 @@ TEST(RtfReader, NotesKeepTheirMarksAndFollowTheBodyNumberedAsInTheSource)
     EXPECT_EQ(cellText(tablesOf(doc).first(), 0, 0), "Rubber1");
     EXPECT_EQ(cellText(tablesOf(doc).first(), 0, 1), "5");
     EXPECT_TRUE(doc.toPlainText().endsWith("After\n\n1 Entry 10 amended.")) << doc.toPlainText().toStdString();
+
+    // A note whose paragraphs are marked as in its cell keeps the table nested there.
+    RtfReader::read("{\\rtf1 \\trowd\\cellx3000\\cellx6000\\pard\\intbl Rubber{\\super\\chftn}{\\footnote\\pard\\plain\\intbl"
+                    "\\chftn  Rates:\\par\\pard\\intbl\\itap2 Sheet\\nestcell 5\\nestcell"
+                    "{\\*\\nesttableprops\\trowd\\cellx1500\\cellx2500\\nestrow}{\\nonesttables\\par}"
+                    "\\pard\\intbl\\itap1 As amended.}\\cell 5\\cell\\row\\pard After\\par}",
+                    &doc);
+    ASSERT_EQ(tablesOf(doc).size(), 2);
+    QTextTable* note = tablesOf(doc).last();
+    ASSERT_EQ(note->childFrames().size(), 1);
+    auto* rates = qobject_cast<QTextTable*>(note->childFrames().first());
+    ASSERT_TRUE(rates);
+    EXPECT_EQ(cellText(rates, 0, 0), "Sheet");
+    EXPECT_EQ(cellText(rates, 0, 1), "5");
+    EXPECT_TRUE(doc.toPlainText().endsWith("1 Rates:\nSheet\n5\nAs amended.\n")) << doc.toPlainText().toStdString();
 }
 
 // What reaches the layout stays within what a law text uses: Qt's layout of a document taller
