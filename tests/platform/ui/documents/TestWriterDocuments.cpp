@@ -1,13 +1,15 @@
-// Law documents that real writers made (tests/data/law-documents: LibreOffice Writer and pandoc,
-// from sources written for the tests), read as the document window reads them: every word of
-// each writer's own plain-text export but its hidden text, deleted text struck through, every
-// note of the source (after the body, footnotes then endnotes, numbered as the source numbers
-// them, the marks left where they stood, each run of notes numbered afresh behind a line naming
-// its part), the table with its merged and nested cells and the tab stops of its forms, and the
-// pictures, each at its size (those Qt cannot draw as a box saying so).
+// Law documents that real writers made (tests/data/law-documents: LibreOffice Writer, pandoc and
+// AbiWord, from sources written for the tests), read as the document window reads them: every
+// word of each writer's own plain-text export but its hidden text, deleted text struck through,
+// every note of the source (after the body, footnotes then endnotes, numbered as the source
+// numbers them, the marks left where they stood, each run of notes numbered afresh behind a line
+// naming its part), the table with its merged and nested cells, the tab stops of its forms, the
+// numbers of its schedules at their decimal stops, and the pictures, each at its size (those Qt
+// cannot draw as a box saying so).
 #include "PictureProbes.h"
 #include "platform/ui/documents/RtfReader.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -41,6 +43,9 @@ struct Expected {
     QStringList pictures = {};    // in reading order, as picturesOf has them
     // Where the notes' numbering begins afresh: the line before the source's note of that index.
     std::vector<std::pair<int, const char*>> runs = {};
+    // Lines beginning so, laid out: where the number after each of their tabs stands, in twips
+    // from the line's start (its decimal point, or its end where it has none).
+    std::vector<std::array<const char*, 2>> numbers = {};
 };
 
 // Lists compare as one text: that is how a failure shows them.
@@ -150,6 +155,21 @@ Source openDocumentSource(const QString& fodt)
     return s;
 }
 
+// An AbiWord source numbers its footnotes 1, 2, 3 as they stand.
+Source abiWordSource(const QString& abw)
+{
+    Source s;
+    QXmlStreamReader x(abw);
+    while (!x.atEnd()) {
+        if (x.readNext() != QXmlStreamReader::StartElement || x.name() != u"foot")
+            continue;
+        s.marks << QString::number(s.marks.size() + 1);
+        s.notes << s.marks.last() + ' ' + x.readElementText(QXmlStreamReader::IncludeChildElements);
+    }
+    EXPECT_FALSE(x.hasError()) << x.errorString().toStdString();
+    return s;
+}
+
 QString cellText(QTextTable* t, int row, int col)
 {
     QTextCursor c = t->cellAt(row, col).firstCursorPosition();
@@ -236,6 +256,23 @@ QStringList tabsOf(const QTextBlock& b)
     return {stops.join(' '), leaders};
 }
 
+// Where the numbers after the tabs of the line at `from` in a laid-out paragraph stand, in twips
+// from the line's start: a number's decimal point, or its end.
+std::vector<int> numberPlaces(const QTextBlock& b, int from)
+{
+    std::vector<int> out;
+    const QString text = b.text();
+    qsizetype end = text.indexOf(QChar::LineSeparator, from);
+    if (end < 0)
+        end = text.size();
+    for (qsizetype at = text.indexOf('\t', from); at >= 0 && at < end; at = text.indexOf('\t', at)) {
+        while (++at < end && (text[at].isDigit() || text[at] == ','))
+            ;
+        out.push_back(qRound(b.layout()->lineForTextPosition(int(at)).cursorToX(int(at)) * 15));
+    }
+    return out;
+}
+
 void PrintTo(const Expected& e, std::ostream* os) { *os << e.writer << '/' << e.name; }
 
 struct WriterDocuments : ::testing::TestWithParam<Expected> {};
@@ -270,9 +307,10 @@ TEST_P(WriterDocuments, EveryWordNoteAndTableComesThrough)
               joined(e.deleted));
 
     // Every note after the body, in order, each behind its number; the marks stay where they stand.
-    const QString md = kFolder + "source/" + e.name + ".md";
-    const Source src = QFile::exists(md) ? markdownSource(readText(md))
-                                         : openDocumentSource(readText(kFolder + "source/" + e.name + ".fodt"));
+    const QString source = kFolder + "source/" + e.name;
+    const Source src = QFile::exists(source + ".md")    ? markdownSource(readText(source + ".md"))
+                       : QFile::exists(source + ".abw") ? abiWordSource(readText(source + ".abw"))
+                                                        : openDocumentSource(readText(source + ".fodt"));
     ASSERT_GE(src.notes.size(), 3);
     QStringList expectedNotes;
     for (int i = 0; i < src.notes.size(); ++i) {
@@ -321,6 +359,30 @@ TEST_P(WriterDocuments, EveryWordNoteAndTableComesThrough)
             b = b.next();
         ASSERT_TRUE(b.isValid()) << begins;
         EXPECT_EQ(joined(tabsOf(b)), joined({stops, leaders})) << begins;
+    }
+
+    // The numbers of a schedule at their decimal stops, in paragraphs, lines and cells.
+    if (!e.numbers.empty()) {
+        doc.setTextWidth(1000);
+        doc.documentLayout()->documentSize();
+    }
+    for (const auto& [begins, places] : e.numbers) {
+        const QString line = QString::fromUtf8(begins);
+        QTextBlock b = doc.begin();
+        int from = 0;
+        for (; b.isValid(); b = b.next()) {
+            const qsizetype after = b.text().indexOf(QChar(QChar::LineSeparator) + line);
+            if (b.text().startsWith(line) || after >= 0) {
+                from = b.text().startsWith(line) ? 0 : int(after) + 1;
+                break;
+            }
+        }
+        ASSERT_TRUE(b.isValid()) << begins;
+        const std::vector<int> shown = numberPlaces(b, from);
+        const QStringList expected = QString::fromUtf8(places).split(' ');
+        ASSERT_EQ(shown.size(), std::size_t(expected.size())) << begins;
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            EXPECT_NEAR(shown[i], expected[int(i)].toInt(), 15) << begins << " number " << i + 1;
     }
 
     // The Malayalam and the rupee sign, as written.
@@ -375,5 +437,11 @@ INSTANTIATE_TEST_SUITE_P(
         Expected{.writer = "libreoffice", .name = "seal-notification", .rows = 3, .columns = 3,
                  .pictures = {"189x50", "56x56", "56x56", "not shown 75x75: Picture not shown (Windows metafile)", "113x113"}},
         Expected{.writer = "pandoc", .name = "seal-notification", .rows = 3, .columns = 3,
-                 .pictures = {"189x50", "57x57", "57x57", "113x113", "38x38"}}),
+                 .pictures = {"189x50", "57x57", "57x57", "113x113", "38x38"}},
+        // a schedule of rates under decimal stops, in paragraphs, lines and cells; a page break in a cell
+        Expected{.writer = "abiword", .name = "rate-schedule", .rows = 4, .columns = 3,
+                 .numbers = {{"Rice and paddy", "2834 4535 6236"}, {"Sugar\t", "2834 4535 6236"},
+                             {"Cement", "2834 4535 6236"}, {"Gold ornaments", "2834 4535 6236"},
+                             {"Tea", "2834 4535 6236"}, {"Coffee", "2834 4535 6236"}, {"\t4", "1133"},
+                             {"\t14.5", "1133"}, {"\t12.5", "1133"}, {"\t5", "1133"}, {"\t0.5", "1133"}}}),
     [](const auto& info) { return QString("%1_%2").arg(info.param.writer, info.param.name).remove('-').toStdString(); });
