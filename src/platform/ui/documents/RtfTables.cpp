@@ -371,7 +371,8 @@ void Tables::fillCell(QTextCursor cursor, Cell& cell)
 {
     QTextBlockFormat format;
     const bool formatted = cell.align != 0 || cell.tabs != 0;
-    format.setAlignment(alignmentOf(cell.align));
+    if (formatted)
+        format.setAlignment(alignmentOf(cell.align));
     std::size_t run = 0;
     for (Nested& n : cell.tables) {
         for (; run < n.at && run < cell.runs.size(); ++run)
