@@ -1,6 +1,7 @@
 // Tab stops: each set kept once and known by its index; the stops of a paragraph as the layout
-// takes them from its first line; a tab's leader; and the tab positions of a paragraph, which
-// Qt places its text by rightly, and whose measuring stays within a bound (see tabPositions).
+// takes them from its first line; a tab's leader; and a paragraph's tab positions, given with
+// its text so that Qt puts each tab's text where it belongs, their measuring within a bound
+// (see tabPositions and formatParagraph).
 #include "platform/ui/documents/RtfTabStops.h"
 
 #include "platform/ui/forms/Twips.h"

@@ -37,7 +37,8 @@ public:
     std::uint8_t leaderOfTab(int set, int i, int leftIndent, int firstIndent) const;
 
     // Gives the paragraph at the cursor, whose text is written, its format and the tab
-    // positions of a set of stops for that text; the cursor stays at its end.
+    // positions of a set of stops for that text (where it has right, centre or decimal stops,
+    // each of its lines becomes a paragraph); the cursor stays at its end.
     void formatParagraph(QTextCursor& cursor, QTextBlockFormat format, int set, int leftIndent, int firstIndent) const;
 
 private:
