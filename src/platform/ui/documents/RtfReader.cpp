@@ -81,10 +81,7 @@ void Reader::finish()
 // One token, to what it means where it stands.
 void Reader::step()
 {
-    const Reading reading = st_.dest == State::FontTable || st_.dest == State::ColorTable ? Reading::Table
-                            : st_.skip                                                   ? Reading::Skipped
-                                                                                         : Reading::Text;
-    const Token t = tokenizer_.next(reading, st_.uc);
+    const Token t = tokenizer_.next(st_.uc);
     switch (t.type) {
     case Token::Open: openGroup(); break;
     case Token::Close: closeGroup(); break;
@@ -184,9 +181,15 @@ void Reader::controlWord(const Token& t)
         destination(k.kw);
         return;
     }
+    if (k.kw == Kw::Uc) {   // in the tables too
+        st_.uc = std::clamp(value, 0, 16);
+        return;
+    }
     if (st_.dest == State::FontTable) {
         if (k.kw == Kw::Font)
             formats_.beginFont(value);
+        else if (k.kw == Kw::U && !t.ch.isNull())
+            textChar(t.ch);   // a character of the font's name
         return;
     }
     if (st_.dest == State::ColorTable) {
@@ -278,7 +281,6 @@ void Reader::controlWord(const Token& t)
         if (!t.ch.isNull())
             textChar(t.ch);
         break;
-    case Kw::Uc: st_.uc = std::clamp(value, 0, 16); break;
     case Kw::Bold: ch.bold = on; break;
     case Kw::Italic: ch.italic = on; break;
     case Kw::UlNone: ch.underline = false; break;

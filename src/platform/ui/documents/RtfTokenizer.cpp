@@ -19,11 +19,11 @@ static int hexValue(char c)
 
 // Whether a token, read while characters still stand for a \uN, is one of them. The word of a
 // destination is not (it belongs after a group's start, which ends them anyway).
-static bool standsForUnicode(const Token& t, Reading reading)
+static bool standsForUnicode(const Token& t)
 {
     if (t.type == Token::Text)
-        return reading == Reading::Text;
-    if (t.type != Token::Word || reading == Reading::Table)
+        return true;
+    if (t.type != Token::Word)
         return false;
     if (!t.keyword)
         return true;
@@ -36,7 +36,7 @@ static bool standsForUnicode(const Token& t, Reading reading)
     }
 }
 
-Token Tokenizer::read(Reading reading, int uc)
+Token Tokenizer::read(int uc)
 {
     const int n = in_.size();
     Token t;
@@ -57,12 +57,12 @@ Token Tokenizer::read(Reading reading, int uc)
             t.ch = static_cast<unsigned char>(c) < 0x80 ? QChar(QLatin1Char(c))
                                                         : RtfReader::fromCp1252(static_cast<unsigned char>(c));
         }
-        if (pendingSkip_ > 0 && standsForUnicode(t, reading)) {
+        if (pendingSkip_ > 0 && standsForUnicode(t)) {
             --pendingSkip_;
             t = {};
             continue;
         }
-        if (t.keyword && t.keyword->kw == Kw::U && reading != Reading::Table) {
+        if (t.keyword && t.keyword->kw == Kw::U) {
             int code = t.value;
             if (code < 0)
                 code += 65536;

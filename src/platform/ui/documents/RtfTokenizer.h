@@ -3,8 +3,9 @@
 // here and nowhere else: the raw bytes after \binN come as one token (they may hold braces), \'hh
 // is a byte of the code page, \uN a character, and the characters after \uN that stand for it
 // in readers without Unicode (as many as the group's \uc says; each is a character, a \'hh or
-// a control word, and a group's start or end ends them) are passed over. A control word comes
-// with its keyword. What a token means to the document is the reader's to decide.
+// a control word, and a group's start or end ends them) are passed over, in skipped groups and
+// the font table as in the text. A control word comes with its keyword. What a token means to
+// the document is the reader's to decide.
 #pragma once
 
 #include "platform/ui/documents/RtfKeywords.h"
@@ -29,13 +30,6 @@ struct Token {
     char symbol = 0;         // Symbol: the character after the backslash (*, a line end, -, : ...)
 };
 
-// How the group being read takes a \uN and the characters that stand for it.
-enum class Reading {
-    Text,      // text that is read: \uN gives a character, and what stands for it is passed over
-    Skipped,   // a group whose text is passed over anyway: only control words count among those
-    Table,     // the font and colour tables: \uN is a word they pass over, and nothing stands for it
-};
-
 class Tokenizer {
 public:
     explicit Tokenizer(const QByteArray& in) : in_(in) {}
@@ -44,7 +38,7 @@ public:
 
     // The next token, End once the input has ended. `uc`: how many characters stand for a
     // \uN read now (the group's \uc).
-    Token next(Reading reading, int uc)
+    Token next(int uc)
     {
         // Most bytes are characters of the text as they stand: they come as a run.
         if (pendingSkip_ == 0) {
@@ -61,13 +55,13 @@ public:
                 return t;
             }
         }
-        return read(reading, uc);
+        return read(uc);
     }
 
 private:
     // A printable ASCII character other than a brace or a backslash: in the text as it stands.
     static bool isPlain(char c) { return c >= ' ' && c != '{' && c != '}' && c != '\\'; }
-    Token read(Reading reading, int uc);
+    Token read(int uc);
     bool control(Token& t);
 
     const QByteArray& in_;

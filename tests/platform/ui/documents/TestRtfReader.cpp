@@ -252,6 +252,16 @@ TEST(RtfReader, ATableInACellStaysATableThere)
     ASSERT_EQ(fourth->columns(), 2);
     EXPECT_EQ(cellText(fourth, 0, 0), QString("x\ty\t") + QChar(QChar::LineSeparator) + "Rice");
     EXPECT_EQ(cellText(fourth, 0, 1), "4");
+    // In a row definition, which is skipped text, the character standing for a \\uN is passed
+    // over as in shown text: the edge after it counts.
+    RtfReader::read("{\\rtf1 \\trowd\\cellx6000\\pard\\intbl\\itap2 a\\nestcell b\\nestcell"
+                    "{\\*\\nesttableprops\\trowd\\cellx1500\\u8364 ?\\cellx4500\\nestrow}\\pard\\intbl\\itap1\\cell\\row}",
+                    &doc);
+    ASSERT_EQ(tablesOf(doc).size(), 1);
+    ASSERT_EQ(tablesOf(doc).first()->childFrames().size(), 1);
+    const auto edges = qobject_cast<QTextTable*>(tablesOf(doc).first()->childFrames().first())->format().columnWidthConstraints();
+    ASSERT_EQ(edges.size(), 2);
+    EXPECT_NEAR(edges[0].rawValue(), 100.0 / 3, 0.01);
 }
 
 // Merged cells span their columns and rows; a row of fewer, wider cells stays in its table,
@@ -312,6 +322,9 @@ TEST(RtfReader, FontAndColourTablesAndGroupsGiveFamiliesColoursAndScopes)
     EXPECT_EQ(formatOf(doc, "accented").fontFamilies().toStringList(), QStringList{QString::fromUtf8("Caf\u00e9 Sans")});
     EXPECT_FALSE(formatOf(doc, "unknown colour").hasProperty(QTextFormat::ForegroundBrush));
     EXPECT_FALSE(formatOf(doc, "default").hasProperty(QTextFormat::ForegroundBrush));
+    // A font's name in Unicode, each character followed by the two bytes that stand for it.
+    RtfReader::read("{\\rtf1{\\fonttbl{\\f1\\fnil\\fcharset134\\uc2 \\u23435\\'cb\\'ce\\u20307\\'cc\\'e5;}}\\f1 text}", &doc);
+    EXPECT_EQ(formatOf(doc, "text").fontFamilies().toStringList(), QStringList{QString::fromUtf8("\u5b8b\u4f53")});
 
     // Groups scope the formatting; \plain resets it.
     RtfReader::read("{\\rtf1 {\\b bold {\\i both}} after \\b x\\plain  y}", &doc);
