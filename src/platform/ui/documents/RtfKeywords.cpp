@@ -9,6 +9,17 @@
 
 namespace ui::rtf {
 
+bool isDestination(Kw kw)
+{
+    switch (kw) {
+    case Kw::FontTable: case Kw::ColorTable: case Kw::SkipDestination: case Kw::Footnote:
+    case Kw::Upr: case Kw::Ud: case Kw::NestProps: case Kw::TextDestination: case Kw::Pict: case Kw::ShpPict:
+        return true;
+    default:
+        return false;
+    }
+}
+
 const KeywordTable& keywords()
 {
     static std::deque<std::string> madeNames;   // the words put together below
@@ -41,7 +52,8 @@ const KeywordTable& keywords()
             {"f", Kw::Font}, {"deff", Kw::DefaultFont}, {"cf", Kw::Cf}, {"plain", Kw::Plain}, {"pard", Kw::Pard},
             {"ql", Kw::Ql}, {"qc", Kw::Qc}, {"qr", Kw::Qr}, {"qj", Kw::Qj}, {"li", Kw::Li}, {"ri", Kw::Ri},
             {"fi", Kw::Fi}, {"sb", Kw::Sb}, {"sa", Kw::Sa}, {"tx", Kw::TabPosition}, {"tb", Kw::BarTab},
-            {"footnote", Kw::Footnote}, {"chftn", Kw::NoteMark}, {"ftnalt", Kw::Endnote}};
+            {"footnote", Kw::Footnote}, {"chftn", Kw::NoteMark}, {"ftnalt", Kw::Endnote},
+            {"field", Kw::TextDestination}, {"fldrslt", Kw::TextDestination}};
         for (const auto& [w, kw] : words)
             t[w] = {kw};
         const std::pair<const char*, std::uint8_t> tabKinds[] = {{"tqc", 1}, {"tqr", 2}, {"tqdec", 3}};

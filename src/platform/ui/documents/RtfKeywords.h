@@ -23,7 +23,12 @@ enum class Kw {
     Plain, Pard, Ql, Qc, Qr, Qj, Li, Ri, Fi, Sb, Sa, TabKind, TabLeader, TabPosition, BarTab, Char,
     Footnote, NoteMark, Endnote, NoteSetting,
     Pict, ShpPict, PictWord,
+    TextDestination,
 };
+
+// Whether a word begins a destination (a group of its own kind, such as the font table or a
+// field's result): one the reader knows, with or without the mark that makes it optional.
+bool isDestination(Kw kw);
 
 // A control word the reader acts on, and what the word itself says beside its parameter.
 struct Keyword {

@@ -54,6 +54,7 @@ private:
     void step();
     void openGroup();
     void closeGroup();
+    void skipOptional();
     void controlWord(const Token& t);
     void destination(Kw kw);
     Sink& out() { return notes_.isOpen() ? notes_.text() : body_; }

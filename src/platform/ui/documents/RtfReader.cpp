@@ -82,6 +82,8 @@ void Reader::finish()
 void Reader::step()
 {
     const Token t = tokenizer_.next(st_.uc);
+    if (st_.optional && t.type != Token::Word)
+        skipOptional();
     switch (t.type) {
     case Token::Open: openGroup(); break;
     case Token::Close: closeGroup(); break;
@@ -89,9 +91,8 @@ void Reader::step()
     case Token::Text: textChar(t.ch); break;
     case Token::Run: textRun(t.text); break;
     case Token::Symbol:
-        if (t.symbol == '*') {          // an optional destination we do not know
-            st_.skip = true;
-            st_.dest = State::Ignored;
+        if (t.symbol == '*') {          // an optional destination: the word after it tells
+            st_.optional = true;
         } else if (t.symbol == '\r' || t.symbol == '\n') {
             paragraph();
         }
@@ -133,8 +134,23 @@ void Reader::closeGroup()
     Q_ASSERT(!notes_.isOpen() || stack_.size() >= notes_.depth());   // a note is open only inside its group
 }
 
+// After \*, a destination the reader knows is read as it is without the mark; any other is skipped.
+void Reader::skipOptional()
+{
+    st_.optional = false;
+    st_.skip = true;
+    st_.dest = State::Ignored;
+}
+
 void Reader::controlWord(const Token& t)
 {
+    if (st_.optional) {
+        if (!t.keyword || !isDestination(t.keyword->kw)) {
+            skipOptional();
+            return;
+        }
+        st_.optional = false;
+    }
     const bool hasParam = t.hasParam;
     const int value = t.value;
     if (!t.keyword) {
@@ -352,8 +368,9 @@ void Reader::destination(Kw kw)
             st_.skip = stack_[stack_.size() - 2].skip;
             st_.dest = stack_[stack_.size() - 2].dest;
         }
-    } else if (ignoredOpens_ == 0 && !stack_.empty() && !stack_.back().skip) {
-        st_.dest = State::NestProps;   // still skipped: only its table words count
+    } else {
+        st_.skip = true;   // only its table words count, where the group around is shown
+        st_.dest = ignoredOpens_ == 0 && !stack_.empty() && !stack_.back().skip ? State::NestProps : State::Ignored;
     }
 }
 

@@ -41,6 +41,8 @@ struct State {
     int uc = 1;
     bool skip = false;       // nothing of this group is shown
     bool upr = false;        // a \upr group: its \ud part is shown instead of the rest
+    bool optional = false;   // just after \*: a group the reader skips unless its word is a
+                             // destination it knows
     enum Dest { Body, FontTable, ColorTable, Ignored, NestProps, Picture } dest = Body;
 };
 

@@ -25,15 +25,7 @@ static bool standsForUnicode(const Token& t)
         return true;
     if (t.type != Token::Word)
         return false;
-    if (!t.keyword)
-        return true;
-    switch (t.keyword->kw) {
-    case Kw::FontTable: case Kw::ColorTable: case Kw::SkipDestination: case Kw::Footnote:
-    case Kw::Upr: case Kw::Ud: case Kw::NestProps: case Kw::Pict: case Kw::ShpPict:
-        return false;
-    default:
-        return true;
-    }
+    return !t.keyword || !isDestination(t.keyword->kw);
 }
 
 Token Tokenizer::read(int uc)

@@ -484,6 +484,10 @@ TEST(RtfReader, EscapesSkippedDestinationsAndMalformedInput)
         {"{\\rtf1 a\\\\b\\{c\\}d\\~e}", QString::fromUtf8("a\\b{c}d\u00a0e")},
         {"{\\rtf1 A{\\*\\unknowndest secret {nested} text}B}", "AB"},
         {"{\\rtf1 A{\\*\\objdata\\bin3 }}{}B}", "AB"},   // raw bytes after \bin may hold braces
+        // Optional destinations the reader knows are read as without the mark; the others,
+        // and the known ones it skips anyway (a field's instruction), are skipped.
+        {"{\\rtf1 See {\\field{\\*\\fldinst {HYPERLINK \"x.doc\"}}{\\*\\fldrslt{\\b link text}}} here.}", "See link text here."},
+        {"{\\rtf1 A{\\*\\bkmkstart s10}{\\*\\pn\\pnlvlbody{\\pntxtb x}}B{\\*\\b bold?}C}", "ABC"},
         {"{\\rtf1 {\\header Page 1}{\\footer Footer}Body}", "Body"},
         // \upr: the Unicode part, not the fallback; none where the group around is not shown
         {"{\\rtf1 {\\upr{Rs.}{\\*\\ud{\\u8377\\'3f}}} 100}", QString::fromUtf8("\u20b9 100")},
