@@ -13,6 +13,7 @@ void Formats::beginFont(int number)
 {
     fontNumber_ = number;
     fontName_.clear();
+    fontCharset_ = 0;
 }
 
 void Formats::colorWord(const Keyword* keyword, int value)
@@ -33,6 +34,10 @@ void Formats::tableText(QChar ch, bool fontTable)
                 beforeChange_();
                 formats_.clear();
                 fonts_[fontNumber_] = fontName_.trimmed();
+                if (const SymbolFont symbol = symbolFontOf(fonts_[fontNumber_], fontCharset_); symbol != SymbolFont::None)
+                    symbolFonts_[fontNumber_] = symbol;
+                else
+                    symbolFonts_.erase(fontNumber_);
             }
             fontName_.clear();
         } else if (fontName_.size() < 256) {

@@ -4,6 +4,7 @@
 
 #include "platform/ui/documents/RtfKeywords.h"
 #include "platform/ui/documents/RtfState.h"
+#include "platform/ui/documents/RtfSymbolFonts.h"
 
 #include <QString>
 #include <QTextCharFormat>
@@ -22,6 +23,8 @@ public:
 
     // The font table's \fN: the entry it begins.
     void beginFont(int number);
+    // The entry's \fcharsetN.
+    void fontCharset(int charset) { fontCharset_ = charset; }
     // The colour table begins.
     void beginColors() { colorEntry_ = {}; }
     // A word of the colour table (null: one the reader does not know): \redN, \greenN and \blueN
@@ -29,6 +32,15 @@ public:
     void colorWord(const Keyword* keyword, int value);
     // A character of the font table, or of the colour table.
     void tableText(QChar ch, bool fontTable);
+
+    // The symbol font that a font of the table is (SymbolFont::None for a font of text).
+    SymbolFont symbolFont(int font) const
+    {
+        if (symbolFonts_.empty())
+            return SymbolFont::None;
+        const auto it = symbolFonts_.find(font);
+        return it == symbolFonts_.end() ? SymbolFont::None : it->second;
+    }
 
     // The format of a run.
     QTextCharFormat charFormat(const CharKey& k);
@@ -44,6 +56,8 @@ private:
     std::map<int, QString> fonts_;
     int fontNumber_ = -1;
     QString fontName_;
+    int fontCharset_ = 0;
+    std::map<int, SymbolFont> symbolFonts_;   // the fonts of the table that are symbol fonts
     std::vector<ColorEntry> colors_;
     ColorEntry colorEntry_;
 };

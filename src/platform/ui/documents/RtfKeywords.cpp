@@ -53,7 +53,8 @@ const KeywordTable& keywords()
             {"ql", Kw::Ql}, {"qc", Kw::Qc}, {"qr", Kw::Qr}, {"qj", Kw::Qj}, {"li", Kw::Li}, {"ri", Kw::Ri},
             {"fi", Kw::Fi}, {"sb", Kw::Sb}, {"sa", Kw::Sa}, {"tx", Kw::TabPosition}, {"tb", Kw::BarTab},
             {"footnote", Kw::Footnote}, {"chftn", Kw::NoteMark}, {"ftnalt", Kw::Endnote},
-            {"field", Kw::TextDestination}, {"fldrslt", Kw::TextDestination}};
+            {"field", Kw::TextDestination}, {"fldrslt", Kw::TextDestination}, {"fcharset", Kw::FontCharset},
+            {"af", Kw::AssocFont}};
         for (const auto& [w, kw] : words)
             t[w] = {kw};
         const std::pair<const char*, std::uint8_t> tabKinds[] = {{"tqc", 1}, {"tqr", 2}, {"tqdec", 3}};

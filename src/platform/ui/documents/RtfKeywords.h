@@ -23,7 +23,7 @@ enum class Kw {
     Plain, Pard, Ql, Qc, Qr, Qj, Li, Ri, Fi, Sb, Sa, TabKind, TabLeader, TabPosition, BarTab, Char,
     Footnote, NoteMark, Endnote, NoteSetting,
     Pict, ShpPict, PictWord,
-    TextDestination,
+    TextDestination, FontCharset, AssocFont,
 };
 
 // Whether a word begins a destination (a group of its own kind, such as the font table or a

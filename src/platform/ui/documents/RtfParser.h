@@ -2,7 +2,8 @@
 // nothing else includes this. The Reader makes one pass over the tokens with a stack of group
 // states: RtfReader.cpp dispatches each token to what it means where it stands and writes the
 // text; its note words are in RtfNotes.cpp. Its parts keep their own state: Formats (fonts,
-// colours, the formats of runs), TabSets, Tables, Notes and Pictures.
+// colours, the formats of runs; the signs of symbol fonts are in RtfSymbolFonts), TabSets,
+// Tables, Notes and Pictures.
 #pragma once
 
 #include "platform/ui/documents/RtfFormats.h"
@@ -70,6 +71,7 @@ private:
     // the text
     void textChar(QChar ch);
     void textRun(std::string_view run);
+    QChar drawnBySymbolFont(QChar ch) const;
     template <class Text>
     void write(Sink& s, const CharKey& key, const Text& text);
     void writeText(const QString& text);

@@ -204,6 +204,8 @@ void Reader::controlWord(const Token& t)
     if (st_.dest == State::FontTable) {
         if (k.kw == Kw::Font)
             formats_.beginFont(value);
+        else if (k.kw == Kw::FontCharset)
+            formats_.fontCharset(value);
         else if (k.kw == Kw::U && !t.ch.isNull())
             textChar(t.ch);   // a character of the font's name
         return;
@@ -314,10 +316,12 @@ void Reader::controlWord(const Token& t)
     case Kw::Font:
     case Kw::DefaultFont: ch.font = value; break;
     case Kw::Cf: ch.color = value; break;
+    case Kw::AssocFont: st_.assocFont = value; break;
     case Kw::Plain: {
         const int font = ch.font;
         ch = CharKey{};
         ch.font = font;   // \plain keeps the font
+        st_.assocFont = -1;
         break;
     }
     case Kw::Pard:
@@ -412,7 +416,12 @@ void Reader::textChar(QChar ch)
     s.paragraphShown = true;
     const CharKey* key = &st_.chars;
     CharKey tab;
-    if (ch == QLatin1Char('\t')) {
+    if (const QChar drawn = drawnBySymbolFont(ch); !drawn.isNull()) {
+        tab = st_.chars;
+        tab.font = -1;   // the sign in a font that has it, not in the symbol font
+        key = &tab;
+        ch = drawn;
+    } else if (ch == QLatin1Char('\t')) {
         tab = st_.chars;
         const bool inCell = depth() > 0;   // a paragraph in a cell has no indents here
         tab.leader = tabSets_.leaderOfTab(st_.tabs, s.tabsInLine++, inCell ? 0 : st_.leftIndent,
@@ -424,10 +433,21 @@ void Reader::textChar(QChar ch)
     write(s, *key, ch);
 }
 
+// The character a symbol font draws for a character of the text, null for none (see
+// RtfSymbolFonts.h). A text font's private-use character takes a symbol font named by \af.
+QChar Reader::drawnBySymbolFont(QChar ch) const
+{
+    SymbolFont font = formats_.symbolFont(st_.chars.font);
+    if (font == SymbolFont::None && ch.unicode() >= 0xE000 && ch.unicode() <= 0xF8FF)
+        font = formats_.symbolFont(st_.assocFont);
+    return drawnCharacter(font, ch);
+}
+
 // Characters of the text as they stand (printable ASCII), as textChar would take each.
 void Reader::textRun(std::string_view run)
 {
-    if (st_.dest == State::FontTable || st_.dest == State::ColorTable || st_.skip || st_.chars.hidden) {
+    if (st_.dest == State::FontTable || st_.dest == State::ColorTable || st_.skip || st_.chars.hidden
+        || formats_.symbolFont(st_.chars.font) != SymbolFont::None) {
         if (st_.dest == State::Picture) {
             pictures_.hex(run);
             return;

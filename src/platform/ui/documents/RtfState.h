@@ -29,6 +29,8 @@ struct CharKey {
 
 struct State {
     CharKey chars;
+    int assocFont = -1;      // \af: the font another script's text would take, which one writer
+                             // names a symbol font by
     // paragraph
     int align = 0;           // 0 left, 1 centre, 2 right, 3 justify
     int leftIndent = 0, rightIndent = 0, firstIndent = 0, spaceBefore = 0, spaceAfter = 0;

@@ -258,31 +258,21 @@ TEST(DocumentLoading, PrintingASelectionPrintsItsPictures)
     EXPECT_EQ(help.printer->widths, QList<qreal>({60, 120}));
 }
 
-// Malayalam and the rupee sign are drawn with real glyphs, never the empty box of a font that
-// lacks them: the fonts the layout finds for them have them.
-TEST(DocumentView, MalayalamAndTheRupeeSignGetRealGlyphs)
+// What a view shows is drawn with real glyphs, never the empty box of a font that lacks them:
+// every character shown is one that a font the layout found for its line has. Returns the
+// characters shown.
+QString expectRealGlyphs(OleView& view)
 {
-    QFile file(LUMORA_TEST_DATA_DIR "/law-documents/libreoffice/levy-act.rtf");
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    OleView view("OLE1");
-    view.resize(800, 600);
-    view.show();
-    view.setData(file.readAll());
     view.document()->documentLayout()->documentSize();   // laid out to its end
-    int malayalam = 0, rupees = 0, runs = 0;
+    QString shown;
     for (QTextBlock b = view.document()->begin(); b.isValid(); b = b.next()) {
-        for (QChar c : b.text()) {
-            malayalam += c.unicode() >= 0x0D00 && c.unicode() <= 0x0D7F;
-            rupees += c.unicode() == 0x20B9;
-        }
         QTextLayout* layout = b.layout();
         QList<QRawFont> fonts;
         for (int i = 0; i < layout->lineCount(); ++i) {
             for (const QGlyphRun& run : layout->lineAt(i).glyphRuns()) {
                 for (quint32 glyph : run.glyphIndexes())
-                    ASSERT_NE(glyph, 0u) << "a missing glyph in: " << b.text().toStdString();
+                    EXPECT_NE(glyph, 0u) << "a missing glyph in: " << b.text().toStdString();
                 fonts.append(run.rawFont());
-                ++runs;
             }
         }
         // Characters no installed font has are drawn as boxes by a stand-in that maps no
@@ -293,10 +283,57 @@ TEST(DocumentView, MalayalamAndTheRupeeSignGetRealGlyphs)
                 continue;
             const bool drawn = std::any_of(fonts.cbegin(), fonts.cend(),
                                            [c](const QRawFont& f) { return f.supportsCharacter(c); });
-            ASSERT_TRUE(drawn) << "a box for U+" << std::hex << int(c.unicode()) << " in: " << b.text().toStdString();
+            EXPECT_TRUE(drawn) << "a box for U+" << std::hex << int(c.unicode()) << " in: " << b.text().toStdString();
         }
+        shown += b.text();
     }
-    EXPECT_GT(runs, 20);
-    EXPECT_GT(malayalam, 40);
-    EXPECT_GE(rupees, 3);
+    return shown;
+}
+
+QByteArray lawDocument(const char* path)
+{
+    QFile file(QStringLiteral(LUMORA_TEST_DATA_DIR "/law-documents/") + path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
+    return file.readAll();
+}
+
+// Malayalam and the rupee sign are drawn with real glyphs.
+TEST(DocumentView, MalayalamAndTheRupeeSignGetRealGlyphs)
+{
+    OleView view("OLE1");
+    view.resize(800, 600);
+    view.show();
+    view.setData(lawDocument("libreoffice/levy-act.rtf"));
+    const QString shown = expectRealGlyphs(view);
+    EXPECT_GT(std::count_if(shown.cbegin(), shown.cend(), [](QChar c) { return c.unicode() >= 0x0D00 && c.unicode() <= 0x0D7F; }), 40);
+    EXPECT_GE(shown.count(QChar(0x20B9)), 3);
+}
+
+// The signs that the reader reads the Symbol and Wingdings fonts' places as are drawn with
+// real glyphs (a place it does not read is left in its font).
+TEST(DocumentView, SymbolAndWingdingsSignsGetRealGlyphs)
+{
+    QByteArray places;
+    for (int c = 0x21; c <= 0xFF; ++c)
+        places += "\\'" + QByteArray::number(c, 16);
+    QTextDocument read;
+    RtfReader::read("{\\rtf1{\\fonttbl{\\f0 Liberation Serif;}{\\f1\\fcharset2 Symbol;}{\\f2\\fcharset2 Wingdings;}}"
+                    "\\f0{\\f1 " + places + "}\\par{\\f2 " + places + "}\\par}",
+                    &read);
+    QByteArray signs = "{\\rtf1\\uc0 ";
+    for (QTextBlock b = read.begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            if (!it.fragment().charFormat().hasProperty(QTextFormat::FontFamilies))
+                for (QChar c : it.fragment().text())
+                    signs += "\\u" + QByteArray::number(c.unicode()) + ' ';
+        }
+        signs += "\\par ";
+    }
+    OleView view("OLE1");
+    view.resize(800, 600);
+    view.show();
+    view.setData(signs + "}");
+    const QString shown = expectRealGlyphs(view);
+    for (const char16_t sign : {u'\u2022', u'\u2713', u'\u27a2', u'\u03b1', u'\u2260'})
+        EXPECT_TRUE(shown.contains(QChar(sign))) << int(sign);
 }

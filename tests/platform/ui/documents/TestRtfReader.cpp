@@ -477,7 +477,7 @@ TEST(RtfReader, EscapesSkippedDestinationsAndMalformedInput)
         {"{\\rtf1 a\\u8364?b}", QString::fromUtf8("a\u20acb")},
         {"{\\rtf1\\uc2 a\\u8364\\'80\\'80b}", QString::fromUtf8("a\u20acb")},
         {"{\\rtf1\\uc0 a\\u8364 b}", QString::fromUtf8("a\u20acb")},
-        {"{\\rtf1 \\u-3913?}", QString(QChar(0xF0B7))},   // the upper half of the 16-bit range
+        {"{\\rtf1 \\u-1000?}", QString(QChar(0xFC18))},   // the upper half of the 16-bit range
         {"{\\rtf1\\uc3 {x\\u8364}yz}", QString::fromUtf8("x\u20acyz")},   // a group end stops the skipping
         // Windows-1252 bytes, not Latin-1, for 0x80..0x9f.
         {"{\\rtf1 \\'80\\'85\\'96\\'e0}", QString::fromUtf8("\u20ac\u2026\u2013\u00e0")},
@@ -509,6 +509,31 @@ TEST(RtfReader, EscapesSkippedDestinationsAndMalformedInput)
     // Very deep nesting.
     const QByteArray deep = "{\\rtf1 " + QByteArray(100000, '{') + "x" + QByteArray(100000, '}') + "}";
     EXPECT_EQ(read(deep), "x");
+}
+
+// Bullets, arrows and check marks of the Symbol and Wingdings fonts, given as the font's bytes
+// or as the private-use characters that stand for them, are the Unicode characters they draw,
+// written without the symbol font's name (a font that has them draws them).
+TEST(RtfReader, SymbolAndWingdingsCharactersAreTheCharactersTheyDraw)
+{
+    QTextDocument doc;
+    RtfReader::read("{\\rtf1{\\fonttbl{\\f0 Times New Roman;}{\\f3\\froman\\fcharset2 Symbol;}{\\f4\\fnil\\fcharset2 Wingdings;}"
+                    "{\\f5\\fnil Wingdings;}}\\f0"
+                    "{\\f3 \\'b7}\\tab Rice\\par"
+                    "\\u61623?\\tab Wheat\\par"                       // U+F0B7 in a text font: Symbol's
+                    "{\\f4\\'fc\\'fe\\'fb\\'a7\\'6c\\'76}\\tab checks\\par"
+                    "{\\f5\\'d8\\'e8\\'f0\\'9f} arrows\\par"
+                    "{\\f3 a\\'b3b\\'b1\\'b4\\'ae} and {\\f4\\u61692\\'3f}\\par"
+                    "{\\rtlch\\af4 \\ltrch\\u61692\\'3f} as another writer names the font\\par}",
+                    &doc);
+    EXPECT_EQ(lines(doc), QStringList({QString::fromUtf8("\u2022\tRice"), QString::fromUtf8("\u2022\tWheat"),
+                                       QString::fromUtf8("\u2713\u2611\u2717\u25aa\u25cf\u2756\tchecks"),
+                                       QString::fromUtf8("\u27a2\u2794\u21e8\u2022 arrows"),
+                                       QString::fromUtf8("\u03b1\u2265\u03b2\u00b1\u00d7\u2192 and \u2713"),
+                                       QString::fromUtf8("\u2713 as another writer names the font")}));
+    for (const char* mark : {"\u2022", "\u2713", "\u27a2", "\u03b1"})
+        EXPECT_EQ(formatOf(doc, QString::fromUtf8(mark)).fontFamilies().toStringList(), QStringList()) << mark;
+    EXPECT_EQ(formatOf(doc, "Rice").fontFamilies().toStringList(), QStringList{"Times New Roman"});
 }
 
 TEST(RtfReader, DocumentKindsAreToldApart)
