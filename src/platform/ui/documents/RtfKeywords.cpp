@@ -14,6 +14,7 @@ bool isDestination(Kw kw)
     switch (kw) {
     case Kw::FontTable: case Kw::ColorTable: case Kw::SkipDestination: case Kw::Footnote:
     case Kw::Upr: case Kw::Ud: case Kw::NestProps: case Kw::TextDestination: case Kw::Pict: case Kw::ShpPict:
+    case Kw::ListTable: case Kw::ListText:
         return true;
     default:
         return false;
@@ -26,8 +27,8 @@ const KeywordTable& keywords()
     static const KeywordTable table = [] {
         KeywordTable t;
         for (const char* w : {"stylesheet", "info", "header", "headerl", "headerr",
-             "headerf", "footer", "footerl", "footerr", "footerf", "fldinst", "objdata", "listtable",
-             "listoverridetable", "revtbl", "rsidtbl", "generator", "themedata", "colorschememapping",
+             "headerf", "footer", "footerl", "footerr", "footerf", "fldinst", "objdata",
+             "revtbl", "rsidtbl", "generator", "themedata", "colorschememapping",
              "datastore", "latentstyles", "pgdsctbl", "filetbl", "annotation", "atnid",
              "atnauthor", "xe", "tc", "pn", "nonshppict", "shpinst", "sp", "sn", "sv", "xmlnstbl",
              "mmathPr", "docvar", "private", "bkmkstart", "bkmkend", "field_inst", "template",
@@ -54,9 +55,18 @@ const KeywordTable& keywords()
             {"fi", Kw::Fi}, {"sb", Kw::Sb}, {"sa", Kw::Sa}, {"tx", Kw::TabPosition}, {"tb", Kw::BarTab},
             {"footnote", Kw::Footnote}, {"chftn", Kw::NoteMark}, {"ftnalt", Kw::Endnote},
             {"field", Kw::TextDestination}, {"fldrslt", Kw::TextDestination}, {"fcharset", Kw::FontCharset},
-            {"af", Kw::AssocFont}};
+            {"af", Kw::AssocFont}, {"ls", Kw::Ls}, {"ilvl", Kw::Ilvl}, {"listtext", Kw::ListText},
+            {"pntext", Kw::ListText}};
         for (const auto& [w, kw] : words)
             t[w] = {kw};
+        const std::pair<const char*, ListWord> listWords[] = {
+            {"listtable", ListWord::Table}, {"listoverridetable", ListWord::OverrideTable}, {"list", ListWord::List},
+            {"listlevel", ListWord::Level}, {"levelnfc", ListWord::Format}, {"levelnfcn", ListWord::Format},
+            {"levelstartat", ListWord::StartAt}, {"levelfollow", ListWord::Follow}, {"leveltext", ListWord::LevelText},
+            {"listid", ListWord::ListId}, {"listoverride", ListWord::Override}, {"lfolevel", ListWord::OverrideLevel},
+            {"listoverridestartat", ListWord::OverrideStartAt}};
+        for (const auto& [w, word] : listWords)
+            t[w] = {.kw = word <= ListWord::OverrideTable ? Kw::ListTable : Kw::ListWord, .list = word};
         const std::pair<const char*, std::uint8_t> tabKinds[] = {{"tqc", 1}, {"tqr", 2}, {"tqdec", 3}};
         for (const auto& [w, kind] : tabKinds)
             t[w] = {.kw = Kw::TabKind, .tabKind = kind};

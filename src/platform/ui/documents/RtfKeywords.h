@@ -5,6 +5,7 @@
 // of its dispatch.
 #pragma once
 
+#include "platform/ui/documents/RtfLists.h"
 #include "platform/ui/documents/RtfNotes.h"
 #include "platform/ui/documents/RtfPictures.h"
 
@@ -24,6 +25,7 @@ enum class Kw {
     Footnote, NoteMark, Endnote, NoteSetting,
     Pict, ShpPict, PictWord,
     TextDestination, FontCharset, AssocFont,
+    ListTable, ListWord, Ls, Ilvl, ListText,
 };
 
 // Whether a word begins a destination (a group of its own kind, such as the font table or a
@@ -39,6 +41,7 @@ struct Keyword {
     std::uint8_t merge = 0;     // Kw::CellMerge: Merge flags
     NoteSetting note = {};      // Kw::NoteSetting
     PictureWord picture = {};   // Kw::PictWord
+    ListWord list = {};         // Kw::ListTable, Kw::ListWord: which
 };
 
 // Control words are a few letters long: a plain FNV-1a hash of them costs less than the

@@ -100,6 +100,7 @@ void Reader::startNote()
     st_.dest = State::Body;
     st_.inTable = false;   // a note written in a table cell is not part of the table
     st_.itap = 0;
+    st_.ls = st_.ilvl = 0;   // nor is one written in a list paragraph part of the list
     notes_.open(stack_.size());
 }
 

@@ -1,13 +1,14 @@
 // The reader's own declarations, shared by the files it is cut into and by DocumentLoader;
 // nothing else includes this. The Reader makes one pass over the tokens with a stack of group
 // states: RtfReader.cpp dispatches each token to what it means where it stands and writes the
-// text; its note words are in RtfNotes.cpp. Its parts keep their own state: Formats (fonts,
-// colours, the formats of runs; the signs of symbol fonts are in RtfSymbolFonts), TabSets,
-// Tables, Notes and Pictures.
+// text; its note words are in RtfNotes.cpp, its list words in RtfLists.cpp. Its parts keep
+// their own state: Formats (fonts, colours, the formats of runs; the signs of symbol fonts are
+// in RtfSymbolFonts), TabSets, Tables, Notes, Lists and Pictures.
 #pragma once
 
 #include "platform/ui/documents/RtfFormats.h"
 #include "platform/ui/documents/RtfKeywords.h"
+#include "platform/ui/documents/RtfLists.h"
 #include "platform/ui/documents/RtfNotes.h"
 #include "platform/ui/documents/RtfPictures.h"
 #include "platform/ui/documents/RtfSink.h"
@@ -84,6 +85,17 @@ private:
     void breakParagraph(Sink& s);
     void finishSink(Sink& s);
 
+    // the list words (RtfLists.cpp)
+    void listWord(const Token& t);
+    bool listMarkDue(const Sink& s) const
+    {
+        return s.listMark != Sink::ListMark::Counted && (st_.ls > 0 || s.listMark == Sink::ListMark::Waiting);
+    }
+    void listMark(Sink& s);
+    void endListText();
+    void writeListText();
+    bool inListTables() const { return st_.dest >= State::ListTable && st_.dest <= State::LevelText; }
+
     // the note words (RtfNotes.cpp)
     void noteMark();
     void startNote();
@@ -105,6 +117,9 @@ private:
     Formats formats_{[this] { flushAll(); }};
     Notes notes_;
     TabSets tabSets_;
+    Lists lists_;
+    CharKey listChars_;           // the format where the paragraph named its list
+    std::vector<std::pair<QChar, CharKey>> listText_;   // the \listtext being read
     Tables tables_{tabSets_, st_};
     Pictures pictures_;
 };

@@ -22,6 +22,10 @@
 // Revisions show as the reader of a marked-up text sees them: deleted text struck through,
 // inserted text as text; hidden text is left out. A table inside a cell stays a table there.
 // A picture stands where it is, in the text, a cell or a note, as one character (RtfPictures).
+//
+// A list paragraph shows its number as its writer wrote it out (\listtext), or, where the
+// writer left that to the reader, as the list table gives it (RtfLists). The signs of symbol
+// fonts (bullets, arrows, check marks) are the Unicode characters they draw (RtfSymbolFonts).
 #include "platform/ui/documents/RtfReader.h"
 
 #include "platform/ui/documents/RtfParser.h"
@@ -129,6 +133,8 @@ void Reader::closeGroup()
         endNote();   // the note's group ends, with the note's paragraph settings
     if (st_.dest == State::Picture)
         endPicture();
+    if (st_.dest == State::ListText && stack_.back().dest != State::ListText)
+        endListText();
     st_ = stack_.back();
     stack_.pop_back();
     Q_ASSERT(!notes_.isOpen() || stack_.size() >= notes_.depth());   // a note is open only inside its group
@@ -214,6 +220,10 @@ void Reader::controlWord(const Token& t)
         formats_.colorWord(&k, value);
         return;
     }
+    if (k.kw == Kw::ListTable || inListTables()) {
+        listWord(t);
+        return;
+    }
     const bool on = !hasParam || value != 0;
     CharKey& ch = st_.chars;
     const bool tableMark = !st_.skip || st_.dest == State::NestProps;
@@ -228,13 +238,17 @@ void Reader::controlWord(const Token& t)
             } else if (k.kw != Kw::Par && depth() > 0 && betweenRows(s)) {
                 // a page break between rows: a view without pages goes on with the table
             } else {
+                if (listMarkDue(s))
+                    listMark(s);   // a list paragraph without text still shows its number
                 if (ch.deleted)
                     textChar(kDeletedMark);
                 if (depth() > 0) {
                     // A paragraph inside a cell is a line of it; so is a page break, a view having no pages.
                     textChar(QChar(QChar::LineSeparator));
-                    if (!ch.hidden)
+                    if (!ch.hidden) {
                         s.paragraphShown = s.paragraphHidden = false;
+                        s.listMark = Sink::ListMark::None;
+                    }
                 } else {
                     paragraph();
                 }
@@ -295,6 +309,17 @@ void Reader::controlWord(const Token& t)
     }
     case Kw::Intbl: st_.inTable = true; break;
     case Kw::Itap: st_.itap = std::clamp(value, 0, kMaxNesting + 1); break;
+    case Kw::Ls:
+        st_.ls = std::max(value, 0);
+        listChars_ = ch;
+        break;
+    case Kw::Ilvl: st_.ilvl = std::clamp(value, 0, Lists::kLevels - 1); break;
+    case Kw::ListText:
+        if (!st_.skip) {
+            st_.dest = State::ListText;
+            listText_.clear();
+        }
+        break;
     case Kw::U:
         if (!t.ch.isNull())
             textChar(t.ch);
@@ -332,6 +357,7 @@ void Reader::controlWord(const Token& t)
         st_.itap = 0;
         st_.tabs = 0;
         st_.tabKind = st_.tabLeader = 0;
+        st_.ls = st_.ilvl = 0;
         break;
     case Kw::Ql: st_.align = 0; break;
     case Kw::Qc: st_.align = 1; break;
@@ -401,6 +427,10 @@ void Reader::textChar(QChar ch)
         formats_.tableText(ch, st_.dest == State::FontTable);
         return;
     }
+    if (st_.dest == State::LevelText) {
+        lists_.levelText(ch);   // its placeholders are characters below 9, NUL among them
+        return;
+    }
     if (st_.skip) {
         if (st_.dest == State::Picture)
             pictures_.hex(ch);
@@ -408,11 +438,18 @@ void Reader::textChar(QChar ch)
     }
     if (ch == kNoDelimiter)
         return;   // a NUL shows nothing
+    if (st_.dest == State::ListText) {
+        if (listText_.size() < 64)
+            listText_.emplace_back(ch, st_.chars);
+        return;
+    }
     Sink& s = out();
     if (st_.chars.hidden) {
         s.paragraphHidden = true;   // nor does hidden text
         return;
     }
+    if (listMarkDue(s))
+        listMark(s);
     s.paragraphShown = true;
     const CharKey* key = &st_.chars;
     CharKey tab;
@@ -446,7 +483,7 @@ QChar Reader::drawnBySymbolFont(QChar ch) const
 // Characters of the text as they stand (printable ASCII), as textChar would take each.
 void Reader::textRun(std::string_view run)
 {
-    if (st_.dest == State::FontTable || st_.dest == State::ColorTable || st_.skip || st_.chars.hidden
+    if (st_.dest != State::Body || st_.skip || st_.chars.hidden
         || formats_.symbolFont(st_.chars.font) != SymbolFont::None) {
         if (st_.dest == State::Picture) {
             pictures_.hex(run);
@@ -457,6 +494,8 @@ void Reader::textRun(std::string_view run)
         return;
     }
     Sink& s = out();
+    if (listMarkDue(s))
+        listMark(s);
     s.paragraphShown = true;
     write(s, st_.chars, QLatin1String(run.data(), qsizetype(run.size())));
 }
@@ -560,6 +599,7 @@ void Reader::breakParagraph(Sink& s)
     s.afterTable = s.afterInsertedTable = false;
     s.tabsInLine = 0;
     s.paragraphShown = s.paragraphHidden = false;
+    s.listMark = Sink::ListMark::None;
 }
 
 // \pict: a picture, shown where it stands when the group around it is shown and it is not

@@ -29,6 +29,9 @@ struct Sink {
     std::vector<Level> levels;         // the outermost table first; there is always one
     bool afterTable = false;           // the last thing read was a table row
     bool afterInsertedTable = false;   // the cursor stands just after a table
+    // The list number of the paragraph: not yet; waiting, its \listtext only blanks (shown where
+    // the list table gives no number); given by its \listtext; counted (and written).
+    enum class ListMark : std::uint8_t { None, Waiting, Given, Counted } listMark = ListMark::None;
 };
 
 } // namespace ui::rtf

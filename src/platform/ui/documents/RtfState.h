@@ -38,6 +38,7 @@ struct State {
     int itap = 0;            // the depth of nested tables the paragraph is in (0: as \intbl says),
                              // up to one past the deepest kept
     int tabs = 0;            // the paragraph's tab stops: an index into the reader's tab sets
+    int ls = 0, ilvl = 0;    // the list (its override's \ls, 0: none) and level of the paragraph
     std::uint8_t tabKind = 0, tabLeader = 0;   // for the tab stop whose position comes next
     // reading
     int uc = 1;
@@ -45,7 +46,12 @@ struct State {
     bool upr = false;        // a \upr group: its \ud part is shown instead of the rest
     bool optional = false;   // just after \*: a group the reader skips unless its word is a
                              // destination it knows
-    enum Dest { Body, FontTable, ColorTable, Ignored, NestProps, Picture } dest = Body;
+    enum Dest {
+        Body, FontTable, ColorTable, Ignored, NestProps,
+        ListTable, Overrides, OverrideLevel, LevelText,   // the list tables, skipped
+        ListText,                                         // a \listtext, kept until it ends
+        Picture,                                          // a picture's words and data
+    } dest = Body;
 };
 
 Qt::Alignment alignmentOf(int align);

@@ -256,6 +256,7 @@ void Tables::endCell(Sink& s, Level& l)
     l.cellOpen = false;
     s.tabsInLine = 0;
     s.paragraphShown = s.paragraphHidden = false;
+    s.listMark = Sink::ListMark::None;
 }
 
 // A row joins the table read just before it at its depth when the two share their columns:

@@ -536,6 +536,51 @@ TEST(RtfReader, SymbolAndWingdingsCharactersAreTheCharactersTheyDraw)
     EXPECT_EQ(formatOf(doc, "Rice").fontFamilies().toStringList(), QStringList{"Times New Roman"});
 }
 
+// List numbers as the list table gives them, where no \listtext gives them: each level's
+// numbering and text, its first number, numbers restarting below a higher level and where an
+// override restarts them; a \listtext with a number stays what is shown, and one of blanks
+// where the table gives none.
+TEST(RtfReader, ListParagraphsAreNumberedAsTheListTableSays)
+{
+    const QByteArray tables =
+        "{\\fonttbl{\\f0 Times New Roman;}{\\f1\\fcharset2 Symbol;}}"
+        "{\\*\\listtable"
+        "{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}"
+        "{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\leveltemplateid7\\'03(\\'01);}{\\levelnumbers\\'02;}}"
+        "{\\listlevel\\levelnfc2\\levelnfcn2\\levelstartat1{\\leveltext\\'03(\\'02);}{\\levelnumbers\\'02;}}{\\listname ;}\\listid10}"
+        "{\\list\\listsimple{\\listlevel\\levelnfc23{\\leveltext\\'01\\u-3913 ?;}\\f1\\fi-360}\\listid20}"
+        "{\\list{\\listlevel\\levelnfc1\\levelstartat4\\levelfollow1{\\leveltext\\'02\\'00.;}}"
+        "{\\listlevel\\levelnfc3\\levelstartat1{\\leveltext\\'04\\'00.\\'01.;}}\\listid30}"
+        "{\\list{\\listlevel\\levelnfc255{\\leveltext\\'01\\'00;}}\\listid40}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid10\\listoverridecount0\\ls1}{\\listoverride\\listid20\\ls2}"
+        "{\\listoverride\\listid30\\levelnfc0{\\leveltext\\'02\\'00.;}\\ls3}"
+        "{\\listoverride\\listid10\\listoverridecount1{\\lfolevel\\listoverridestartat\\levelstartat5}\\ls4}"
+        "{\\listoverride\\listid40\\ls5}}";
+    QTextDocument doc;
+    RtfReader::read("{\\rtf1" + tables +
+                        "\\pard\\ls1\\ilvl0 Goods\\par\\pard\\ls1\\ilvl1 rice,\\par\\pard\\ls1\\ilvl2 raw\\par"
+                        "\\pard\\ls1\\ilvl2 boiled\\par\\pard\\ls1\\ilvl1 {\\b wheat}\\par\\pard\\ls1 Services\\par"
+                        "\\pard\\ilvl1\\ls1 transport\\par\\pard\\ls2 invoice\\par\\pard\\ls3 Part\\par\\pard\\ls3\\ilvl1 sub\\par"
+                        "\\pard\\ls4 restarted\\par{\\listtext\\pard\\plain 9.\\tab}\\pard\\ls1 kept\\par"
+                        "{\\listtext\\pard  \\tab}\\pard\\ls1 blank\\par\\pard\\ls1\\par"
+                        "\\trowd\\cellx3000\\pard\\intbl\\ls2 in a cell\\cell\\row"
+                        "{\\listtext\\pard\\plain \\tab}\\pard\\ls5 Heading\\par\\pard\\ls99 no such list\\par\\pard plain\\par}",
+                    &doc);
+    EXPECT_EQ(lines(doc), QStringList({"1.\tGoods", "(a)\trice,", "(i)\traw", "(ii)\tboiled", "(b)\twheat", "2.\tServices",
+                                       "(a)\ttransport", QString::fromUtf8("\u2022\tinvoice"), "IV. Part", "IV.A.\tsub",
+                                       "5.\trestarted", "9.\tkept", "7.\tblank", "8.\t",
+                                       QString::fromUtf8("\u2022\tin a cell"), "\tHeading", "no such list", "plain"}));
+    EXPECT_NE(formatOf(doc, "(b)").fontWeight(), QFont::Bold);   // the paragraph's first text is bold, not its number
+    ASSERT_EQ(tablesOf(doc).size(), 1);
+    EXPECT_EQ(cellText(tablesOf(doc).first(), 0, 0), QString::fromUtf8("\u2022\tin a cell"));
+
+    // A note read in a list paragraph is no list paragraph (its mark comes before its \\pard),
+    // and leaves the paragraph's number alone.
+    RtfReader::read("{\\rtf1" + tables + "\\pard\\ls1 Item{\\super\\chftn}{\\footnote\\chftn\\pard\\plain  Note.} more\\par"
+                    "\\pard\\ls1 Next\\par}", &doc);
+    EXPECT_EQ(lines(doc), QStringList({"1.\tItem1 more", "2.\tNext", "", "1 Note."}));
+}
+
 TEST(RtfReader, DocumentKindsAreToldApart)
 {
     EXPECT_TRUE(RtfReader::looksLikeRtf("\xEF\xBB\xBF \r\n{\\rtf1 x}"));
