@@ -24,6 +24,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -68,6 +69,10 @@ private:
 
     Level& defsLevel();
     bool betweenRows(const Sink& s) const;
+
+    // The paragraph's left indent in twips: where its first line hangs further left (as where a
+    // writer leaves the indent to a style), the indent it hangs from, so the line starts in view.
+    int leftIndent() const { return std::max({0, st_.leftIndent, -st_.firstIndent}); }
 
     // the text
     void textChar(QChar ch);

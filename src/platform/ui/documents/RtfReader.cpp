@@ -461,7 +461,7 @@ void Reader::textChar(QChar ch)
     } else if (ch == QLatin1Char('\t')) {
         tab = st_.chars;
         const bool inCell = depth() > 0;   // a paragraph in a cell has no indents here
-        tab.leader = tabSets_.leaderOfTab(st_.tabs, s.tabsInLine++, inCell ? 0 : st_.leftIndent,
+        tab.leader = tabSets_.leaderOfTab(st_.tabs, s.tabsInLine++, inCell ? 0 : leftIndent(),
                                           inCell ? 0 : st_.firstIndent);
         key = &tab;
     } else if (ch == QChar::LineSeparator) {
@@ -530,7 +530,7 @@ QTextBlockFormat Reader::blockFormat() const
 {
     QTextBlockFormat f;
     f.setAlignment(alignmentOf(st_.align));
-    f.setLeftMargin(std::max(0, st_.leftIndent) / double(kTwipsPerPixel));
+    f.setLeftMargin(leftIndent() / double(kTwipsPerPixel));
     f.setRightMargin(std::max(0, st_.rightIndent) / double(kTwipsPerPixel));
     f.setTextIndent(st_.firstIndent / double(kTwipsPerPixel));
     f.setTopMargin(st_.spaceBefore / double(kTwipsPerPixel));
@@ -540,7 +540,7 @@ QTextBlockFormat Reader::blockFormat() const
 
 void Reader::formatParagraph(Sink& s)
 {
-    tabSets_.formatParagraph(s.cursor, blockFormat(), st_.tabs, st_.leftIndent, st_.firstIndent);
+    tabSets_.formatParagraph(s.cursor, blockFormat(), st_.tabs, leftIndent(), st_.firstIndent);
 }
 
 void Reader::flush(Sink& s)

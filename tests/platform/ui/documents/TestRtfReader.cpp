@@ -574,6 +574,16 @@ TEST(RtfReader, ListParagraphsAreNumberedAsTheListTableSays)
     ASSERT_EQ(tablesOf(doc).size(), 1);
     EXPECT_EQ(cellText(tablesOf(doc).first(), 0, 0), QString::fromUtf8("\u2022\tin a cell"));
 
+    // A number hanging further left than its paragraph's indent, as one writer leaves list
+    // paragraphs, stays in view: the paragraph takes the indent it hangs from.
+    doc.setDocumentMargin(0);
+    RtfReader::read("{\\rtf1" + tables + "\\pard\\fi-425\\ls1 Hanging\\par}", &doc);
+    doc.setTextWidth(600);
+    doc.documentLayout()->documentSize();
+    ASSERT_EQ(doc.begin().text(), "1.\tHanging");
+    EXPECT_NEAR(doc.begin().layout()->lineAt(0).x(), 0, 0.5);   // the number's line starts in view
+    EXPECT_NEAR(doc.begin().layout()->lineAt(0).cursorToX(3), 425 / 15.0, 1);
+
     // A note read in a list paragraph is no list paragraph (its mark comes before its \\pard),
     // and leaves the paragraph's number alone.
     RtfReader::read("{\\rtf1" + tables + "\\pard\\ls1 Item{\\super\\chftn}{\\footnote\\chftn\\pard\\plain  Note.} more\\par"
