@@ -310,7 +310,8 @@ TEST(DocumentView, MalayalamAndTheRupeeSignGetRealGlyphs)
 }
 
 // The signs that the reader reads the Symbol and Wingdings fonts' places as are drawn with
-// real glyphs (a place it does not read is left in its font).
+// real glyphs (a place it does not read is left in its font), and so are the bullets, arrows
+// and check marks of two real writers' lists.
 TEST(DocumentView, SymbolAndWingdingsSignsGetRealGlyphs)
 {
     QByteArray places;
@@ -336,4 +337,10 @@ TEST(DocumentView, SymbolAndWingdingsSignsGetRealGlyphs)
     const QString shown = expectRealGlyphs(view);
     for (const char16_t sign : {u'\u2022', u'\u2713', u'\u27a2', u'\u03b1', u'\u2260'})
         EXPECT_TRUE(shown.contains(QChar(sign))) << int(sign);
+
+    for (const char* path : {"libreoffice/exemption-notification.rtf", "abiword/exemption-notification.rtf"}) {
+        SCOPED_TRACE(path);
+        view.setData(lawDocument(path));
+        EXPECT_TRUE(expectRealGlyphs(view).contains(QChar(0x2713)));
+    }
 }

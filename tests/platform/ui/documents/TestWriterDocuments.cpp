@@ -4,8 +4,8 @@
 // every note of the source (after the body, footnotes then endnotes, numbered as the source
 // numbers them, the marks left where they stood, each run of notes numbered afresh behind a line
 // naming its part), the table with its merged and nested cells, the tab stops of its forms, the
-// numbers of its schedules at their decimal stops, and the pictures, each at its size (those Qt
-// cannot draw as a box saying so).
+// numbers of its schedules at their decimal stops, the numbers and bullets of its lists, and the
+// pictures, each at its size (those Qt cannot draw as a box saying so).
 #include "PictureProbes.h"
 #include "platform/ui/documents/RtfReader.h"
 
@@ -46,6 +46,8 @@ struct Expected {
     // Lines beginning so, laid out: where the number after each of their tabs stands, in twips
     // from the line's start (its decimal point, or its end where it has none).
     std::vector<std::array<const char*, 2>> numbers = {};
+    QStringList numbered = {};    // the beginnings of the list paragraphs, in order: their numbers
+    bool raisedMarks = true;      // the writer sets the notes' marks above the line
 };
 
 // Lists compare as one text: that is how a failure shows them.
@@ -325,7 +327,7 @@ TEST_P(WriterDocuments, EveryWordNoteAndTableComesThrough)
         EXPECT_EQ(joined(words(shownNotes[i])), joined(words(expectedNotes[i])));
     EXPECT_EQ(joined(runs(doc.begin(), notesRule,
                           [](const QTextCharFormat& f) { return f.verticalAlignment() == QTextCharFormat::AlignSuperScript; })),
-              joined(src.marks));
+              joined(e.raisedMarks ? src.marks : QStringList()));
 
     // The table right after the paragraph before it, row by row, its merged and nested cells.
     QList<QTextTable*> tables;
@@ -383,6 +385,14 @@ TEST_P(WriterDocuments, EveryWordNoteAndTableComesThrough)
         ASSERT_EQ(shown.size(), std::size_t(expected.size())) << begins;
         for (std::size_t i = 0; i < shown.size(); ++i)
             EXPECT_NEAR(shown[i], expected[int(i)].toInt(), 15) << begins << " number " << i + 1;
+    }
+
+    // The list paragraphs in order, each behind its number or bullet.
+    QTextBlock listed = doc.begin();
+    for (const QString& begins : e.numbered) {
+        while (listed.isValid() && !listed.text().startsWith(begins))
+            listed = listed.next();
+        ASSERT_TRUE(listed.isValid()) << begins.toStdString();
     }
 
     // The Malayalam and the rupee sign, as written.
@@ -443,5 +453,27 @@ INSTANTIATE_TEST_SUITE_P(
                  .numbers = {{"Rice and paddy", "2834 4535 6236"}, {"Sugar\t", "2834 4535 6236"},
                              {"Cement", "2834 4535 6236"}, {"Gold ornaments", "2834 4535 6236"},
                              {"Tea", "2834 4535 6236"}, {"Coffee", "2834 4535 6236"}, {"\t4", "1133"},
-                             {"\t14.5", "1133"}, {"\t12.5", "1133"}, {"\t5", "1133"}, {"\t0.5", "1133"}}}),
+                             {"\t14.5", "1133"}, {"\t12.5", "1133"}, {"\t5", "1133"}, {"\t0.5", "1133"}}},
+        // lists numbered 1 (a) (i), restarted, from 4, Part I / A; bullets of the Symbol and
+        // Wingdings fonts; a link. LibreOffice writes each number out, its bullets as the
+        // fonts' private-use characters; AbiWord leaves the numbers to the list table (which
+        // numbers sub-items 2.a. and 2.b.i.), writes its bullets in Unicode and its notes'
+        // marks on the line.
+        Expected{.writer = "libreoffice", .name = "exemption-notification",
+                 .numbered = {" 1.\tHandloom", " 2.\tAgricultural", " (a)\tploughs", " (b)\tsickles", " (i)\tmade",
+                              " (ii)\tsold", " 3.\tKhadi", " (a)\tcloth", " (b)\tsoap", " 1.\tThe dealer",
+                              " 2.\tThe exemption", " 4.\tCoir", " 5.\tBamboo", " Part I.\tGoods for the home",
+                              " A.\twholesale", " B.\tretail", " Part II.\tGoods for export", " A.\tby the maker",
+                              QString::fromUtf8("\u2022\tthe tax"), QString::fromUtf8("\u2022\tthe delivery"),
+                              QString::fromUtf8("\u2713\tthe society"), QString::fromUtf8("\u2713\tthe weaver"),
+                              QString::fromUtf8("\u27a2\tthe Assistant")}},
+        Expected{.writer = "abiword", .name = "exemption-notification",
+                 .numbered = {"1.\tHandloom", "2.\tAgricultural", "2.a.\tploughs", "2.b.\tsickles", "2.b.i.\tmade",
+                              "2.b.ii.\tsold", "3.\tKhadi", "3.a.\tcloth", "3.b.\tsoap", "1.\tThe dealer",
+                              "2.\tThe exemption", "4.\tCoir", "5.\tBamboo", "I.\tGoods for the home", "I.A.\twholesale",
+                              "I.B.\tretail", "II.\tGoods for export", "II.A.\tby the maker",
+                              QString::fromUtf8("\u2022\tthe tax"), QString::fromUtf8("\u2022\tthe delivery"),
+                              QString::fromUtf8("\u2713\tthe society"), QString::fromUtf8("\u2713\tthe weaver"),
+                              QString::fromUtf8("\u25b2\tthe Assistant")},
+                 .raisedMarks = false}),
     [](const auto& info) { return QString("%1_%2").arg(info.param.writer, info.param.name).remove('-').toStdString(); });
