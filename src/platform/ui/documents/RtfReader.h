@@ -2,12 +2,14 @@
 // text with its paragraphs, bold, italic, underline, font sizes, alignment and indents, tabs
 // and tab stops (a leader drawn as the tab's underline), tables as grids whose columns end at
 // the cell edges (merged cells merged, a table inside a cell kept there), revisions (deleted
-// text struck through; hidden text left out), and footnotes and endnotes (the mark where it
+// text struck through; hidden text left out), footnotes and endnotes (the mark where it
 // stands, the note's text after the body, the endnotes after the footnotes, numbered as in the
-// source, section by section), and pictures in PNG and JPEG at their size (no wider than the
-// view or their cell; a picture of another kind as a framed box saying that it is not shown).
-// Font, colour and style tables, document information, headers and footers, and the
-// destinations marked as optional that the reader does not know are skipped (one it knows,
+// source, section by section), list numbers (as written, or as the list table gives them),
+// the bullets, arrows and check marks of symbol fonts as the characters they draw, and pictures
+// in PNG and JPEG at their size (no wider than the view or their cell; a picture of another kind
+// as a framed box saying that it is not shown). Font, colour and style tables, document
+// information, headers and footers, and the destinations marked as optional that the reader
+// does not know are skipped (one it knows,
 // such as a field's result, is read as it is without the mark). Broken input (unbalanced
 // braces, a file cut short, stray bytes) gives the text read so far; the reader never fails.
 // The reader needs no widgets and serves any QTextDocument; DocumentLoader puts documents into
