@@ -9,11 +9,10 @@
 // in PNG and JPEG at their size (no wider than the view or their cell; a picture of another kind
 // as a framed box saying that it is not shown). Font, colour and style tables, document
 // information, headers and footers, and the destinations marked as optional that the reader
-// does not know are skipped (one it knows,
-// such as a field's result, is read as it is without the mark). Broken input (unbalanced
-// braces, a file cut short, stray bytes) gives the text read so far; the reader never fails.
-// The reader needs no widgets and serves any QTextDocument; DocumentLoader puts documents into
-// a text view.
+// does not know are skipped (one it knows, such as a field's result, is read as it is without
+// the mark). Broken input (unbalanced braces, a file cut short, stray bytes) gives the text read
+// so far; the reader never fails. The reader needs no widgets and serves any QTextDocument;
+// DocumentLoader puts documents into a text view.
 //
 // Documents run to megabytes: reading takes time linear in the bytes, and nothing is laid out
 // until the document is complete; then it is laid out lazily, the part on screen first.
