@@ -1,9 +1,10 @@
 // The reader's own declarations, shared by the files it is cut into and by DocumentLoader;
 // nothing else includes this. The Reader makes one pass over the tokens with a stack of group
 // states: RtfReader.cpp dispatches each token to what it means where it stands and writes the
-// text; its note words are in RtfNotes.cpp, its list words in RtfLists.cpp. Its parts keep
-// their own state: Formats (fonts, colours, the formats of runs; the signs of symbol fonts are
-// in RtfSymbolFonts), TabSets, Tables, Notes, Lists and Pictures.
+// text; its note words are in RtfNotes.cpp, its list words in RtfLists.cpp, its table words in
+// RtfTables.cpp, and what callers use of it in RtfDocument.cpp. Its parts keep their own
+// state: Formats (fonts, colours, the formats of runs; the signs of symbol fonts are in
+// RtfSymbolFonts), TabSets, Tables, Notes, Lists and Pictures.
 #pragma once
 
 #include "platform/ui/documents/RtfFormats.h"
@@ -67,6 +68,8 @@ private:
     int depth() const { return st_.itap > 0 ? std::min(st_.itap, kMaxNesting) : st_.inTable ? 1 : 0; }
     bool tooDeep() const { return st_.itap > kMaxNesting; }
 
+    // the table words (RtfTables.cpp)
+    void tableWord(const Keyword& k, int value);
     Level& defsLevel();
     bool betweenRows(const Sink& s) const;
 

@@ -1,8 +1,10 @@
 // Tables: cells and rows ended, rows joined into a table when they share its columns (the
 // union of their cell edges), cells merged across and down, tables inside cells, and each table
 // put into the document as a grid, a long one as a stack of parts the layout takes in steps.
-// The functions that touch no reader state come first.
+// The functions that touch no reader state come first, the reader's table words last.
 #include "platform/ui/documents/RtfTables.h"
+
+#include "platform/ui/documents/RtfParser.h"
 
 #include "platform/ui/documents/RtfSink.h"
 #include "platform/ui/forms/Twips.h"
@@ -10,6 +12,7 @@
 #include <QTextTable>
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace ui::rtf {
 
@@ -386,6 +389,81 @@ void Tables::fillCell(QTextCursor cursor, Cell& cell)
         cursor.insertText(cell.runs[run].first, cell.runs[run].second);
     if (formatted)
         tabSets_.formatParagraph(cursor, format, cell.tabs, 0, 0);
+}
+
+// ---- the reader's table words --------------------------------------------------------------
+
+// Nothing of a row is read yet at the depth of tables the paragraph is in.
+bool Reader::betweenRows(const Sink& s) const
+{
+    const int d = depth();
+    if (!s.run.isEmpty() && s.runDepth == d)
+        return false;
+    return int(s.levels.size()) < d || (!s.levels[d - 1].cellOpen && s.levels[d - 1].rowCells.empty());
+}
+
+// The level a row definition belongs to: a nested table's is read in \nesttableprops.
+Level& Reader::defsLevel()
+{
+    if (st_.dest != State::NestProps)
+        return tables_.definitions(out(), 1);
+    return tables_.definitions(out(), tooDeep() ? kMaxNesting + 1 : std::max(2, depth()));
+}
+
+// \cell, \row and their nested forms end a cell or a row; \trowd, \cellx and the merge words
+// define the row. Those of a group not shown (a header's table, say) leave the body's rows alone.
+void Reader::tableWord(const Keyword& k, int value)
+{
+    const bool tableMark = !st_.skip || st_.dest == State::NestProps;
+    switch (k.kw) {
+    case Kw::Cell:
+    case Kw::NestCell:
+        if (k.kw == Kw::NestCell && tooDeep()) {
+            textChar(QLatin1Char('\t'));
+        } else if (tableMark) {
+            Sink& s = out();
+            flush(s);
+            tables_.endCell(s, tables_.levelAt(s, k.kw == Kw::Cell ? 1 : std::max(2, depth())));
+        }
+        break;
+    case Kw::Row:
+    case Kw::NestRow:
+        if (k.kw == Kw::NestRow && tooDeep()) {
+            if (tableMark) {
+                const bool skip = std::exchange(st_.skip, false);
+                textChar(QChar(QChar::LineSeparator));
+                st_.skip = skip;
+            }
+        } else if (tableMark) {
+            Sink& s = out();
+            flush(s);
+            const int d = k.kw == Kw::Row ? 1 : std::max(2, depth());
+            tables_.levelAt(s, d);
+            tables_.endRow(s, d, st_.chars);
+        }
+        break;
+    case Kw::Trowd:
+        if (tableMark) {
+            defsLevel().defs.clear();
+            defsLevel().nextMerge = 0;
+        }
+        break;
+    case Kw::CellMerge:
+        if (tableMark)
+            defsLevel().nextMerge |= k.merge;
+        break;
+    case Kw::Cellx: {
+        if (!tableMark)
+            break;
+        // More edges than a row can have cells give no more columns.
+        Level& l = defsLevel();
+        if (l.defs.size() < kMaxColumns)
+            l.defs.push_back({std::clamp(value, -kMaxEdge, kMaxEdge), l.nextMerge});
+        l.nextMerge = 0;
+        break;
+    }
+    default: break;
+    }
 }
 
 } // namespace ui::rtf
