@@ -78,13 +78,21 @@ bool isBlankRow(const ui::FlexGrid& grid, int row)
            && grid.TextMatrix(row, 1).isEmpty();
 }
 
+// A party, a bill number or a figure other than 0: what makes a row a bill, dated or not.
+bool holdsBill(const ui::FlexGrid& grid, int row)
+{
+    if (!vb::Trim(grid.TextMatrix(row, 2)).isEmpty() || !vb::Trim(grid.TextMatrix(row, 4)).isEmpty())
+        return true;
+    for (int c = 6; c <= 8; ++c)
+        if (f10::amountValue(grid.TextMatrix(row, c)) != 0)
+            return true;
+    return false;
+}
+
 // A row that names no bill: an empty register's row 1, or a row left with only a rate.
 bool isEmptyBill(const ui::FlexGrid& grid, int row)
 {
-    for (int c : {1, 2, 4})
-        if (!vb::Trim(grid.TextMatrix(row, c)).isEmpty())
-            return false;
-    return f10::amountValue(grid.TextMatrix(row, 6)) == 0;
+    return vb::Trim(grid.TextMatrix(row, 1)).isEmpty() && !holdsBill(grid, row);
 }
 
 // "row 3 of the purchase grid (bill dated 05-03-09, Beta Traders)": the row as the user keyed
@@ -226,12 +234,7 @@ QString findUndatedBill(const frmNormal& form)
     for (Grid g : {Grid::Purchase, Grid::Sales}) {
         const ui::FlexGrid& grid = g == Grid::Purchase ? *form.fg1 : *form.fg2;
         for (int r = 1; r < grid.Rows(); ++r) {
-            if (!vb::Trim(grid.TextMatrix(r, 1)).isEmpty())
-                continue;
-            bool keyed = !vb::Trim(grid.TextMatrix(r, 2)).isEmpty() || !vb::Trim(grid.TextMatrix(r, 4)).isEmpty();
-            for (int c = 6; c <= 8 && !keyed; ++c)
-                keyed = amountValue(grid.TextMatrix(r, c)) != 0;
-            if (keyed)
+            if (vb::Trim(grid.TextMatrix(r, 1)).isEmpty() && holdsBill(grid, r))
                 return rowDescription(grid, r, r, g);
         }
     }

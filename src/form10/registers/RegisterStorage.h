@@ -37,7 +37,7 @@ struct RowCopy {
     Grid grid = Grid::Purchase;
     bool withPlace = true;      // the purchase tables carry Place, the sales ones do not
     bool billDateAsDate = true; // registers store a date; bill lists keep the grid's text
-    bool billsOnly = false;     // bill lists: a row with no date, party, bill number and amount
+    bool billsOnly = false;     // bill lists: a row with no date, party, bill number or figure
                                 // is no bill, and is not printed
 };
 

@@ -439,28 +439,24 @@ bool frmNormal::eventFilter(QObject* watched, QEvent* event)
                             && editorLeaveRefused(leaving);
         return pressRefused_;
     }
-    // Tab and Shift+Tab move to the next and previous cell of the editor's own grid: passed on,
-    // they would take the focus to the other grid's editor, where typing replaces a figure.
-    if (leaving && watched == side(leaving).editor && event->type() == QEvent::KeyPress) {
+    // Tab and Shift+Tab in an editor, or in its rate picker (which picks nothing then), move to
+    // the next and previous cell of that grid: passed on, they would take the focus to the other
+    // grid's editor, where typing replaces a figure.
+    if (event->type() == QEvent::KeyPress) {
         const auto* ke = static_cast<QKeyEvent*>(event);
-        const bool tab = ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab;
-        if (tab && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            editorTab(leaving, ke->key() == Qt::Key_Backtab || (ke->modifiers() & Qt::ShiftModifier));
+        const bool tab = (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab)
+                         && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        for (int which : {1, 2}) {
+            const GridSide s = side(which);
+            if (!tab || (watched != s.picker && !(which == leaving && watched == s.editor)))
+                continue;
+            if (watched == s.picker) {
+                s.editor->setFocus(Qt::OtherFocusReason);
+                s.picker->hide();
+            }
+            editorTab(which, ke->key() == Qt::Key_Backtab || (ke->modifiers() & Qt::ShiftModifier));
             return true;
         }
-    }
-    // From a rate picker too, Tab moves on from the rate cell; it picks nothing.
-    for (int which : {1, 2}) {
-        if (watched != side(which).picker || event->type() != QEvent::KeyPress)
-            continue;
-        const auto* ke = static_cast<QKeyEvent*>(event);
-        if ((ke->key() != Qt::Key_Tab && ke->key() != Qt::Key_Backtab)
-            || (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-            break;
-        side(which).editor->setFocus(Qt::OtherFocusReason);
-        side(which).picker->hide();
-        editorTab(which, ke->key() == Qt::Key_Backtab || (ke->modifiers() & Qt::ShiftModifier));
-        return true;
     }
     // An access key (Alt+A, Alt+X ...) would take the focus to its button.
     if (leaving && event->type() == QEvent::Shortcut)
