@@ -73,7 +73,9 @@ struct DocumentLoader::Background {
         : bytes(rtf), document(std::make_unique<QTextDocument>()), edit(document.get())
     {
         document->setUndoRedoEnabled(false);
-        document->setPageSize(QSizeF(0, 0));   // a picture read gives it a layout: one that waits
+        // Laid out once, lazily, when the view gives it its width (a picture read gives it a
+        // layout early); a layout made before that would lay the first screens out at no width.
+        document->setPageSize(QSizeF(0, 0));
         useRtfTabs(document.get());
         edit.beginEditBlock();
         reader = std::make_unique<Reader>(bytes, document.get());
@@ -142,9 +144,6 @@ void DocumentLoader::handOver()
     next->setDocumentMargin(old->documentMargin());
     next->setDefaultFont(old->defaultFont());
     next->setParent(view_);
-    // Laid out once, lazily, when the view gives it its width; a layout made before that
-    // would lay the first screens out at no width at all.
-    next->setPageSize(QSizeF(0, 0));
     QScrollBar* bar = view_->verticalScrollBar();
     const int top = bar->value();
     view_->setDocument(next);

@@ -1,7 +1,6 @@
 // The keyword table (see RtfKeywords.h), built on first use.
 #include "platform/ui/documents/RtfKeywords.h"
 
-#include "platform/ui/documents/RtfNotes.h"
 #include "platform/ui/documents/RtfTables.h"
 
 #include <deque>

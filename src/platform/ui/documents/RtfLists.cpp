@@ -185,7 +185,7 @@ void Reader::listWord(const Token& t)
 // The number of the list paragraph being written, before its first text, as the list table
 // gives it; counted, but not written, where the paragraph's \listtext gave it. A \listtext of
 // only blanks is written where the table gives no number.
-void Reader::listMark(Sink& s)
+void Reader::writeListMark(Sink& s)
 {
     const Sink::ListMark was = std::exchange(s.listMark, Sink::ListMark::Counted);
     const std::optional<Lists::Mark> mark = st_.ls > 0 ? lists_.next(st_.ls, st_.ilvl) : std::nullopt;

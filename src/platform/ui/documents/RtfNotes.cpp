@@ -15,7 +15,7 @@
 
 namespace ui::rtf {
 
-QString roman(int n)
+static QString roman(int n)
 {
     static const std::pair<int, const char*> parts[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"},
                                                         {100, "c"},  {90, "xc"},  {50, "l"},  {40, "xl"},
@@ -90,8 +90,7 @@ void Reader::startNote()
 {
     // A note inside a shown group of the body; one inside a skipped destination (a header,
     // say) stays skipped, and a note inside a note is part of it.
-    const bool parentShown = stack_.empty() || !stack_.back().skip;
-    if (notes_.isOpen() || !parentShown || ignoredOpens_ > 0) {
+    if (notes_.isOpen() || !groupAroundShown()) {
         st_.skip = true;
         st_.dest = State::Ignored;
         return;

@@ -111,14 +111,15 @@ public:
     // \chftn in the open note: its number (a note without a mark in the body takes the next).
     QString label();
     // \chftn in the body: the number of the mark of the note that follows; markWritten() once
-    // written, bodyWritten() when anything else is written in the body after it.
+    // written, written() when anything else is written in the body after it.
     QString nextMark() { return markLabel_ = nextLabel(false); }
     void markWritten() { markOpen_ = true; }
-    void bodyWritten() { markOpen_ = false; }
-    // The open note writes.
-    void noteWritten()
+    // Something is written: in the body, after a mark; or in the open note.
+    void written()
     {
-        if (runPending_)
+        if (!open_)
+            markOpen_ = false;
+        else if (runPending_)
             beginRun();
     }
     // A paragraph of the body has ended (its block complete, at depth 0): it may be the heading

@@ -27,7 +27,6 @@
 #include <QTextDocument>
 #include <algorithm>
 #include <functional>
-#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -67,6 +66,8 @@ private:
     // deeper than those kept goes to the cell that holds it.
     int depth() const { return st_.itap > 0 ? std::min(st_.itap, kMaxNesting) : st_.inTable ? 1 : 0; }
     bool tooDeep() const { return st_.itap > kMaxNesting; }
+    // The group around the one being read is shown (the body, a cell, a note), not skipped.
+    bool groupAroundShown() const { return ignoredOpens_ == 0 && (stack_.empty() || !stack_.back().skip); }
 
     // the table words (RtfTables.cpp)
     void tableWord(const Keyword& k, int value);
@@ -83,6 +84,7 @@ private:
     QChar drawnBySymbolFont(QChar ch) const;
     template <class Text>
     void write(Sink& s, const CharKey& key, const Text& text);
+    void wrote(Sink& s, int depth);
     void writeText(const QString& text);
     QTextBlockFormat blockFormat() const;
     void formatParagraph(Sink& s);
@@ -95,11 +97,13 @@ private:
 
     // the list words (RtfLists.cpp)
     void listWord(const Token& t);
-    bool listMarkDue(const Sink& s) const
+    // The paragraph's list number, before its first text, where it has one due.
+    void listMark(Sink& s)
     {
-        return s.listMark != Sink::ListMark::Counted && (st_.ls > 0 || s.listMark == Sink::ListMark::Waiting);
+        if (s.listMark != Sink::ListMark::Counted && (st_.ls > 0 || s.listMark == Sink::ListMark::Waiting))
+            writeListMark(s);
     }
-    void listMark(Sink& s);
+    void writeListMark(Sink& s);
     void endListText();
     void writeListText();
     bool inListTables() const { return st_.dest >= State::ListTable && st_.dest <= State::LevelText; }

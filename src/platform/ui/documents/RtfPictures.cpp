@@ -4,6 +4,7 @@
 #include "platform/ui/documents/RtfPictures.h"
 
 #include "platform/ui/documents/RtfState.h"
+#include "platform/ui/documents/RtfTokenizer.h"
 #include "platform/ui/forms/Readable.h"
 #include "platform/ui/forms/Twips.h"
 
@@ -30,13 +31,6 @@ constexpr qsizetype kMaxData = 64 * 1024 * 1024;       // bytes of one picture's
 constexpr int kPlaceholderObject = QTextFormat::UserObject + 1;
 constexpr qreal kPadding = 4;                          // pixels between a placeholder's frame and its words
 
-static int hexValue(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 static bool isMetafile(PictureKind kind)
 {
@@ -140,10 +134,7 @@ QTextCharFormat Pictures::close()
     const bool drawable = kind_ == PictureKind::Png || kind_ == PictureKind::Jpeg;
     const QSize header = drawable && !tooLong_ ? reader.size() : QSize();
     const QSizeF shown = shownSize(header);
-    if (!shown_) {
-        showPictures(document_);
-        shown_ = true;
-    }
+    showPictures(document_);
     if (!drawable)
         return placeholder(shown, notShown(kind_));
     if (tooLong_)

@@ -64,7 +64,6 @@ private:
     bool tooLong_ = false;       // more data than any picture is read from
     int made_ = 0;               // images made, to name them
     qint64 pixels_ = 0;          // pixels of the images made
-    bool shown_ = false;         // the document's layout shows pictures
 };
 
 // The layout of the document shows its pictures fitted to the width they stand in, and the

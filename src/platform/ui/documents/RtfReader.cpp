@@ -35,7 +35,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
-#include <utility>
 
 namespace ui {
 namespace rtf {
@@ -118,7 +117,6 @@ void Reader::openGroup()
     stack_.push_back(st_);
     if (st_.dest == State::Picture)
         st_.dest = State::Ignored;   // a group inside a picture (its properties) holds none of its data
-    Q_ASSERT(stack_.size() <= kMaxDepth);
 }
 
 void Reader::closeGroup()
@@ -177,7 +175,7 @@ void Reader::controlWord(const Token& t)
         return;
     }
     if (k.kw == Kw::ShpPict) {   // read as the group around it is
-        if (ignoredOpens_ == 0 && !stack_.empty() && !stack_.back().skip) {
+        if (!stack_.empty() && groupAroundShown()) {
             st_.skip = false;
             st_.dest = State::Body;
         }
@@ -237,8 +235,7 @@ void Reader::controlWord(const Token& t)
             } else if (k.kw != Kw::Par && depth() > 0 && betweenRows(s)) {
                 // a page break between rows: a view without pages goes on with the table
             } else {
-                if (listMarkDue(s))
-                    listMark(s);   // a list paragraph without text still shows its number
+                listMark(s);   // a list paragraph without text still shows its number
                 if (ch.deleted)
                     textChar(kDeletedMark);
                 if (depth() > 0) {
@@ -359,7 +356,7 @@ void Reader::destination(Kw kw)
         }
     } else {
         st_.skip = true;   // only its table words count, where the group around is shown
-        st_.dest = ignoredOpens_ == 0 && !stack_.empty() && !stack_.back().skip ? State::NestProps : State::Ignored;
+        st_.dest = !stack_.empty() && groupAroundShown() ? State::NestProps : State::Ignored;
     }
 }
 
@@ -390,8 +387,7 @@ void Reader::textChar(QChar ch)
         s.paragraphHidden = true;   // nor does hidden text
         return;
     }
-    if (listMarkDue(s))
-        listMark(s);
+    listMark(s);
     s.paragraphShown = true;
     const CharKey* key = &st_.chars;
     CharKey tab;
@@ -436,8 +432,7 @@ void Reader::textRun(std::string_view run)
         return;
     }
     Sink& s = out();
-    if (listMarkDue(s))
-        listMark(s);
+    listMark(s);
     s.paragraphShown = true;
     write(s, st_.chars, QLatin1String(run.data(), qsizetype(run.size())));
 }
@@ -450,14 +445,17 @@ void Reader::write(Sink& s, const CharKey& key, const Text& text)
     const int d = depth();
     if (!s.run.isEmpty() && (!(key == s.runKey) || d != s.runDepth))
         flush(s);
-    if (!notes_.isOpen())
-        notes_.bodyWritten();
-    else
-        notes_.noteWritten();
+    wrote(s, d);
     s.runKey = key;
     s.runDepth = d;
     s.run.append(text);
-    if (d == 0)
+}
+
+// Text or a picture goes into the sink at a depth of tables.
+void Reader::wrote(Sink& s, int depth)
+{
+    notes_.written();
+    if (depth == 0)
         s.blockHasText = true;
 }
 
@@ -539,16 +537,14 @@ void Reader::breakParagraph(Sink& s)
         bodyParagraphAt_ = s.cursor.position();
     s.blockHasText = false;
     s.afterTable = s.afterInsertedTable = false;
-    s.tabsInLine = 0;
-    s.paragraphShown = s.paragraphHidden = false;
-    s.listMark = Sink::ListMark::None;
+    s.lineBegins();
 }
 
 // \pict: a picture, shown where it stands when the group around it is shown and it is not
 // hidden; its group holds only its words and its data.
 void Reader::startPicture()
 {
-    const bool read = ignoredOpens_ == 0 && (stack_.empty() || !stack_.back().skip);
+    const bool read = groupAroundShown();
     if (read && st_.chars.hidden)
         out().paragraphHidden = true;   // as hidden text does
     st_.skip = true;
@@ -563,15 +559,10 @@ void Reader::endPicture()
     const QTextCharFormat format = pictures_.close();
     Sink& s = out();
     flush(s);
-    if (!notes_.isOpen())
-        notes_.bodyWritten();
-    else
-        notes_.noteWritten();
     const int d = depth();
+    wrote(s, d);
     put(s, QString(QChar::ObjectReplacementCharacter), format, d);
     s.paragraphShown = true;
-    if (d == 0)
-        s.blockHasText = true;
 }
 
 void Reader::finishSink(Sink& s)

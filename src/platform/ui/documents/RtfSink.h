@@ -32,6 +32,14 @@ struct Sink {
     // The list number of the paragraph: not yet; waiting, its \listtext only blanks (shown where
     // the list table gives no number); given by its \listtext; counted (and written).
     enum class ListMark : std::uint8_t { None, Waiting, Given, Counted } listMark = ListMark::None;
+
+    // A new line of text begins: a paragraph, or a cell.
+    void lineBegins()
+    {
+        tabsInLine = 0;
+        paragraphShown = paragraphHidden = false;
+        listMark = ListMark::None;
+    }
 };
 
 } // namespace ui::rtf

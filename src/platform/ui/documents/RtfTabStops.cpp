@@ -100,7 +100,7 @@ static std::vector<bool> withoutPoint(std::size_t stops, QStringView line)
 static QList<QTextOption::Tab> tabPositions(const std::vector<TabStop>& stops, QStringView line, bool leftOnly)
 {
     const bool decimal = std::any_of(stops.begin(), stops.end(), [](const TabStop& t) { return t.kind == 3; });
-    const std::vector<bool> without = withoutPoint(decimal && !leftOnly ? stops.size() : 0, line);
+    const std::vector<bool> without = decimal && !leftOnly ? withoutPoint(stops.size(), line) : std::vector<bool>();
     QList<QTextOption::Tab> tabs;
     for (std::size_t i = 0; i < stops.size(); ++i) {
         const TabStop& t = stops[i];
@@ -117,11 +117,6 @@ static QList<QTextOption::Tab> tabPositions(const std::vector<TabStop>& stops, Q
 
 static bool measured(const TabStop& t) { return t.kind != 0; }
 
-static bool tooMuchTabWork(const std::vector<TabStop>& stops, qsizetype tabs, qsizetype length)
-{
-    return tabs * length > kTabWork && std::any_of(stops.begin(), stops.end(), measured);
-}
-
 // Qt measures what a tab to a right, centre or decimal stop moves up to the next tab of the
 // paragraph, through the lines after it: in a paragraph with such stops, each line parted by a
 // line separator (\line; the paragraphs of a cell) becomes a paragraph of its own, and keeps
@@ -136,10 +131,12 @@ void TabSets::formatParagraph(QTextCursor& cursor, QTextBlockFormat format, int 
         return;
     }
     const QTextBlock block = cursor.block();
-    const QString text = set != 0 ? block.text() : QString();
-    const bool leftOnly = tooMuchTabWork(stops, text.count(QLatin1Char('\t')), text.size());
+    // Left stops alone need nothing of the text.
+    const bool anyMeasured = std::any_of(stops.begin(), stops.end(), measured);
+    const QString text = anyMeasured ? block.text() : QString();
+    const bool leftOnly = anyMeasured && text.count(QLatin1Char('\t')) * text.size() > kTabWork;
     std::vector<qsizetype> breaks;
-    if (!leftOnly && std::any_of(stops.begin(), stops.end(), measured))
+    if (anyMeasured && !leftOnly)
         for (qsizetype i = 0; i < text.size(); ++i)
             if (text[i] == QChar::LineSeparator)
                 breaks.push_back(i);

@@ -206,10 +206,9 @@ Level& Tables::levelAt(Sink& s, int depth)
     Q_ASSERT(depth >= 1 && depth <= kMaxNesting);
     if (int(s.levels.size()) > depth)
         closeLevels(s, depth);
-    while (int(s.levels.size()) < depth)
-        s.levels.emplace_back();
+    Level& l = definitions(s, depth);
     Q_ASSERT(int(s.levels.size()) == depth);
-    return s.levels[depth - 1];
+    return l;
 }
 
 void Tables::closeLevels(Sink& s, int depth)
@@ -257,9 +256,7 @@ void Tables::endCell(Sink& s, Level& l)
         l.rowCells.push_back(std::move(l.cell));
     l.cell = {};
     l.cellOpen = false;
-    s.tabsInLine = 0;
-    s.paragraphShown = s.paragraphHidden = false;
-    s.listMark = Sink::ListMark::None;
+    s.lineBegins();
 }
 
 // A row joins the table read just before it at its depth when the two share their columns:
@@ -444,8 +441,9 @@ void Reader::tableWord(const Keyword& k, int value)
         break;
     case Kw::Trowd:
         if (tableMark) {
-            defsLevel().defs.clear();
-            defsLevel().nextMerge = 0;
+            Level& l = defsLevel();
+            l.defs.clear();
+            l.nextMerge = 0;
         }
         break;
     case Kw::CellMerge:

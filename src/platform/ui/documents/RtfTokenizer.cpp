@@ -9,13 +9,6 @@ namespace ui::rtf {
 
 static bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 static bool isDigit(char c) { return c >= '0' && c <= '9'; }
-static bool isHex(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-static int hexValue(char c)
-{
-    if (isDigit(c)) return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return c - 'A' + 10;
-}
 
 // Whether a token, read while characters still stand for a \uN, is one of them. The word of a
 // destination is not (it belongs after a group's start, which ends them anyway).
@@ -110,7 +103,6 @@ bool Tokenizer::control(Token& t)
             return true;
         }
         t.type = Token::Word;
-        t.text = word;
         if (const auto found = keywords_.find(word); found != keywords_.end())
             t.keyword = &found->second;
         t.hasParam = hasParam;
@@ -122,8 +114,8 @@ bool Tokenizer::control(Token& t)
         int value = 0;
         int j = i + 1;
         int got = 0;
-        while (j < n && got < 2 && isHex(in_.at(j))) {
-            value = value * 16 + hexValue(in_.at(j));
+        for (int v; j < n && got < 2 && (v = hexValue(in_.at(j))) >= 0;) {
+            value = value * 16 + v;
             ++j;
             ++got;
         }

@@ -16,13 +16,21 @@
 
 namespace ui::rtf {
 
+// The value of a hexadecimal digit; -1 for any other byte.
+inline int hexValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
 struct Token {
     // Run: characters of the text as they stand (printable ASCII other than braces and backslashes);
     // Binary: the raw bytes after \binN
     enum Type { End, Open, Close, Word, Symbol, Text, Run, Binary };
     Type type = End;
-    std::string_view text;   // Word: the control word, without its parameter; Run: the characters;
-                             // Binary: the bytes
+    std::string_view text;   // Run: the characters; Binary: the bytes
     const Keyword* keyword = nullptr;   // Word: what the reader makes of it; null for a word it passes over
     bool hasParam = false;   // Word: a number follows the word
     int value = 0;           // Word: that number, clamped to an int (0 without one)
