@@ -19,6 +19,14 @@ inline QByteArray bytesOf(const QImage& image, const char* format = "PNG")
     return bytes;
 }
 
+// Bytes of an image of one colour.
+inline QByteArray imageBytes(int width, int height, const char* format = "PNG", QColor colour = QColor(20, 40, 160))
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    return bytesOf(image, format);
+}
+
 // Picture data as writers put it in RTF: hex digits in lines of 128.
 inline QByteArray hexLines(const QByteArray& bytes)
 {

@@ -168,21 +168,19 @@ TEST(DocumentLoading, ALargeDocumentShowsItsStartAtOnceAndAllOfItWhileTheWindowA
 // document shows it, as it shows those before it.
 TEST(DocumentLoading, APictureAtTheEndOfTheFirstPartIsShownWhole)
 {
-    const auto pictureOf = [](const QImage& image) {
-        return "{\\pict\\pngblip\\picwgoal1500\\pichgoal1500\r\n" + hexLines(bytesOf(image)) + "}";
+    const auto pictureOf = [](const QByteArray& bytes) {
+        return "{\\pict\\pngblip\\picwgoal1500\\pichgoal1500\r\n" + hexLines(bytes) + "}";
     };
-    QImage seal(20, 20, QImage::Format_RGB32);
-    seal.fill(Qt::darkBlue);
     QImage noise(160, 160, QImage::Format_RGB32);   // random pixels: some 150 KB of hex digits
     QRandomGenerator random(36);
     for (int y = 0; y < noise.height(); ++y)
         for (int x = 0; x < noise.width(); ++x)
             noise.setPixel(x, y, random.generate());
 
-    QByteArray rtf = "{\\rtf1\\ansi\\pard Seal " + pictureOf(seal) + "\\par\r\n";
+    QByteArray rtf = "{\\rtf1\\ansi\\pard Seal " + pictureOf(imageBytes(20, 20)) + "\\par\r\n";
     while (rtf.size() < DocumentLoader::kFirstPart - 4096)
         rtf += "\\pard Every dealer shall pay tax on the taxable turnover.\\par\r\n";
-    rtf += "\\pard Seal of the officer " + pictureOf(noise) + "\\par\r\n";
+    rtf += "\\pard Seal of the officer " + pictureOf(bytesOf(noise)) + "\\par\r\n";
     while (rtf.size() < DocumentLoader::kReadAtOnce + 4096)
         rtf += "\\pard Every dealer shall pay tax on the taxable turnover.\\par\r\n";
     rtf += "\\pard The end.\\par}";
@@ -248,9 +246,7 @@ TEST(DocumentLoading, PrintingASelectionPrintsItsPictures)
         QStringList pictures;
         QList<qreal> widths;
     };
-    QImage seal(30, 30, QImage::Format_RGB32);
-    seal.fill(Qt::darkBlue);
-    HelpDocument<PicturePrinter> help("{\\rtf1 Before\\par{\\pict\\pngblip\\picwgoal900\\pichgoal900 " + hexLines(bytesOf(seal))
+    HelpDocument<PicturePrinter> help("{\\rtf1 Before\\par{\\pict\\pngblip\\picwgoal900\\pichgoal900 " + hexLines(imageBytes(30, 30))
                                       + "}\\par{\\pict\\wmetafile8\\picwgoal1800\\pichgoal900 0100}\\par After\\par}");
     help.box.setSelection(3, 8);   // from within "Before" to within "After"
     EXPECT_TRUE(help.box.SelPrint());

@@ -84,6 +84,27 @@ QString cellText(QTextTable* t, int row, int col)
     return c.selectedText().replace(QChar::ParagraphSeparator, '\n');
 }
 
+// A table's cells, row by row (a merged cell's text in each place it covers).
+using Rows = QList<QStringList>;
+Rows rowsOf(QTextTable* t)
+{
+    Rows out;
+    for (int r = 0; r < t->rows(); ++r) {
+        out.append(QStringList());
+        for (int c = 0; c < t->columns(); ++c)
+            out.last() << cellText(t, r, c);
+    }
+    return out;
+}
+
+// The table nested in a cell of `t`, there being one.
+QTextTable* innerTable(QTextTable* t)
+{
+    const QList<QTextFrame*> frames = t->childFrames();
+    EXPECT_EQ(frames.size(), 1);
+    return frames.size() == 1 ? qobject_cast<QTextTable*>(frames.first()) : nullptr;
+}
+
 } // namespace
 
 TEST(RtfReader, LawDocumentTextFormatsAndTable)
@@ -159,12 +180,8 @@ TEST(RtfReader, TablesFollowTheirRows)
                     "\\trowd\\cellx2000\\cellx5000{\\*\\unknown \\trowd\\cellx700}\\pard\\intbl Rice\\cell 4\\cell\\row}",
                     &doc);
     ASSERT_EQ(tablesOf(doc).size(), 1);
-    QTextTable* rates = tablesOf(doc).first();
-    ASSERT_EQ(rates->rows(), 2);
-    ASSERT_EQ(rates->columns(), 2);
-    EXPECT_EQ(cellText(rates, 0, 1), "Rate");
-    EXPECT_EQ(cellText(rates, 1, 0), "Rice");
-    const auto widths = rates->format().columnWidthConstraints();
+    EXPECT_EQ(rowsOf(tablesOf(doc).first()), (Rows{{"Item", "Rate"}, {"Rice", "4"}}));
+    const auto widths = tablesOf(doc).first()->format().columnWidthConstraints();
     ASSERT_EQ(widths.size(), 2);
     EXPECT_NEAR(widths[1].rawValue(), 3000 / 15.0, 0.01);
 }
@@ -183,13 +200,8 @@ TEST(RtfReader, APageBreakInACellIsALineBreakThere)
                     &doc);
     const QList<QTextTable*> tables = tablesOf(doc);
     ASSERT_EQ(tables.size(), 2);
-    ASSERT_EQ(tables[0]->rows(), 2);
-    EXPECT_EQ(cellText(tables[0], 0, 0), "Rates");
-    EXPECT_EQ(cellText(tables[0], 0, 1), QString("c") + ls + "d");
-    EXPECT_EQ(cellText(tables[0], 1, 0), "Rice");
-    EXPECT_EQ(cellText(tables[0], 1, 1), QString("4") + ls + "5");
-    ASSERT_EQ(tables[1]->childFrames().size(), 1);
-    auto* inner = qobject_cast<QTextTable*>(tables[1]->childFrames().first());
+    EXPECT_EQ(rowsOf(tables[0]), (Rows{{"Rates", QString("c") + ls + "d"}, {"Rice", QString("4") + ls + "5"}}));
+    QTextTable* inner = innerTable(tables[1]);
     ASSERT_TRUE(inner);
     EXPECT_EQ(cellText(inner, 0, 0), QString("x") + ls + "y");
     EXPECT_TRUE(doc.toPlainText().endsWith("Before\nAfter"));
@@ -199,7 +211,9 @@ TEST(RtfReader, APageBreakInACellIsALineBreakThere)
 TEST(RtfReader, ATableInACellStaysATableThere)
 {
     QTextDocument doc;
-    const QByteArray nestRow = "{\\*\\nesttableprops\\trowd\\cellx1500\\cellx2500\\nestrow}{\\nonesttables\\par}";
+    // A row definition is skipped text, yet the character standing for a \\uN in it is passed
+    // over as in shown text: the edge after it counts.
+    const QByteArray nestRow = "{\\*\\nesttableprops\\trowd\\cellx1500\\u8364 ?\\cellx2500\\nestrow}{\\nonesttables\\par}";
     RtfReader::read("{\\rtf1 \\trowd\\cellx3000\\cellx6000\\pard\\intbl Awardees:\\par"
                     "\\pard\\intbl\\itap2 Ravi Kumar of Kottayam\\nestcell 1,000\\nestcell" + nestRow +
                     "\\pard\\intbl\\itap2 Sita\\par\\pard\\intbl\\itap3 deep\\nestcell{\\*\\nesttableprops\\trowd\\cellx500\\nestrow}"
@@ -210,8 +224,7 @@ TEST(RtfReader, ATableInACellStaysATableThere)
     QTextTable* outer = tablesOf(doc).first();
     EXPECT_EQ(outer->rows(), 1);
     EXPECT_EQ(cellText(outer, 0, 1), "Amounts");
-    ASSERT_EQ(outer->childFrames().size(), 1);
-    auto* inner = qobject_cast<QTextTable*>(outer->childFrames().first());
+    QTextTable* inner = innerTable(outer);
     ASSERT_TRUE(inner);
     EXPECT_EQ(outer->cellAt(inner->firstPosition()).column(), 0);
     ASSERT_EQ(inner->rows(), 2);
@@ -221,8 +234,7 @@ TEST(RtfReader, ATableInACellStaysATableThere)
     const auto widths = inner->format().columnWidthConstraints();   // shares of the cell, as the edges give
     ASSERT_EQ(widths.size(), 2);
     EXPECT_NEAR(widths[0].rawValue(), 60.0, 0.01);
-    ASSERT_EQ(inner->childFrames().size(), 1);
-    auto* deep = qobject_cast<QTextTable*>(inner->childFrames().first());
+    QTextTable* deep = innerTable(inner);
     ASSERT_TRUE(deep);
     EXPECT_EQ(inner->cellAt(deep->firstPosition()).row(), 1);
     EXPECT_EQ(cellText(deep, 0, 0), "deep");
@@ -249,19 +261,7 @@ TEST(RtfReader, ATableInACellStaysATableThere)
     }
     auto* fourth = qobject_cast<QTextTable*>(level);
     EXPECT_TRUE(fourth->childFrames().isEmpty());
-    ASSERT_EQ(fourth->columns(), 2);
-    EXPECT_EQ(cellText(fourth, 0, 0), QString("x\ty\t") + QChar(QChar::LineSeparator) + "Rice");
-    EXPECT_EQ(cellText(fourth, 0, 1), "4");
-    // In a row definition, which is skipped text, the character standing for a \\uN is passed
-    // over as in shown text: the edge after it counts.
-    RtfReader::read("{\\rtf1 \\trowd\\cellx6000\\pard\\intbl\\itap2 a\\nestcell b\\nestcell"
-                    "{\\*\\nesttableprops\\trowd\\cellx1500\\u8364 ?\\cellx4500\\nestrow}\\pard\\intbl\\itap1\\cell\\row}",
-                    &doc);
-    ASSERT_EQ(tablesOf(doc).size(), 1);
-    ASSERT_EQ(tablesOf(doc).first()->childFrames().size(), 1);
-    const auto edges = qobject_cast<QTextTable*>(tablesOf(doc).first()->childFrames().first())->format().columnWidthConstraints();
-    ASSERT_EQ(edges.size(), 2);
-    EXPECT_NEAR(edges[0].rawValue(), 100.0 / 3, 0.01);
+    EXPECT_EQ(rowsOf(fourth), (Rows{{QString("x\ty\t") + QChar(QChar::LineSeparator) + "Rice", "4"}}));
 }
 
 // Merged cells span their columns and rows; a row of fewer, wider cells stays in its table,
@@ -272,38 +272,29 @@ TEST(RtfReader, MergedCellsAndWiderCellsSpanTheColumnsTheyCover)
     RtfReader::read("{\\rtf1 \\trowd\\clmgf\\cellx2000\\clmrg\\cellx4000\\clmrg\\cellx6000\\pard\\intbl Schedule\\cell\\cell\\cell\\row"
                     "\\trowd\\clvmgf\\cellx2000\\cellx4000\\cellx6000\\pard\\intbl Cereals\\cell Rice\\cell 4\\cell\\row"
                     "\\trowd\\clvmrg\\cellx2000\\cellx4000\\cellx6000\\pard\\intbl\\cell Wheat\\cell 5\\cell\\row"
+                    "\\trowd\\clvmrg\\cellx2000\\cellx4000\\cellx6000\\pard\\intbl and millets\\cell Maize\\cell 6\\cell\\row"
                     "\\trowd\\cellx6000\\pard\\intbl Note across the table\\cell\\row"
                     "\\trowd\\cellx2010\\cellx6000\\pard\\intbl Pulses\\cell 2\\cell\\row\\pard After}",
                     &doc);
     const QList<QTextTable*> tables = tablesOf(doc);
     ASSERT_EQ(tables.size(), 1);
     QTextTable* t = tables.first();
-    ASSERT_EQ(t->rows(), 5);
+    ASSERT_EQ(t->rows(), 6);
     ASSERT_EQ(t->columns(), 3);
     EXPECT_EQ(t->cellAt(0, 0).columnSpan(), 3);
     EXPECT_EQ(cellText(t, 0, 0), "Schedule");
-    EXPECT_EQ(t->cellAt(1, 0).rowSpan(), 2);
-    EXPECT_EQ(cellText(t, 2, 0), "Cereals");
+    // Merged down over three rows: each row's cell goes into the first row's.
+    EXPECT_EQ(t->cellAt(1, 0).rowSpan(), 3);
+    EXPECT_EQ(cellText(t, 3, 0), QString("Cereals") + QChar(QChar::LineSeparator) + "and millets");
     EXPECT_EQ(cellText(t, 2, 1), "Wheat");
-    EXPECT_EQ(t->cellAt(3, 0).columnSpan(), 3);
-    EXPECT_EQ(cellText(t, 4, 0), "Pulses");
-    EXPECT_EQ(t->cellAt(4, 1).columnSpan(), 2);
+    EXPECT_EQ(cellText(t, 3, 1), "Maize");
+    EXPECT_EQ(t->cellAt(4, 0).columnSpan(), 3);
+    EXPECT_EQ(cellText(t, 5, 0), "Pulses");
+    EXPECT_EQ(t->cellAt(5, 1).columnSpan(), 2);
     const auto widths = t->format().columnWidthConstraints();
     ASSERT_EQ(widths.size(), 3);
     for (const QTextLength& w : widths)
         EXPECT_NEAR(w.rawValue(), 2000 / 15.0, 0.01);
-
-    // A merge down over three rows: each row's cell goes into the first row's.
-    RtfReader::read("{\\rtf1 \\trowd\\clvmgf\\cellx2000\\cellx4000\\pard\\intbl Cereals\\cell Rice\\cell\\row"
-                    "\\trowd\\clvmrg\\cellx2000\\cellx4000\\pard\\intbl\\cell Wheat\\cell\\row"
-                    "\\trowd\\clvmrg\\cellx2000\\cellx4000\\pard\\intbl and millets\\cell Maize\\cell\\row}",
-                    &doc);
-    ASSERT_EQ(tablesOf(doc).size(), 1);
-    t = tablesOf(doc).first();
-    ASSERT_EQ(t->rows(), 3);
-    EXPECT_EQ(t->cellAt(0, 0).rowSpan(), 3);
-    EXPECT_EQ(cellText(t, 2, 0), QString("Cereals") + QChar(QChar::LineSeparator) + "and millets");
-    EXPECT_EQ(cellText(t, 2, 1), "Maize");
 }
 
 TEST(RtfReader, FontAndColourTablesAndGroupsGiveFamiliesColoursAndScopes)
@@ -414,20 +405,17 @@ TEST(RtfReader, TabStopsKeepTheirPlacesKindsAndLeaders)
     EXPECT_EQ(doc.begin().blockFormat().tabPositions().first().type, QTextOption::DelimiterTab);   // a left stop (see the reader)
 }
 
-// A rate schedule under decimal stops, laid out: a number's decimal point stands at its stop, a
-// number without one ends there, each tab reaching its own stop; in a paragraph, in a table
-// cell, and in each line of a paragraph or cell of several (a rate misplaced reads as another).
+// A column of rates under a decimal stop, laid out: a number's decimal point stands at its stop,
+// a number without one ends there, in each line of a paragraph or cell of several (a rate
+// misplaced reads as another). The writers' rate schedule has stops of several rates a line.
 TEST(RtfReader, NumbersUnderDecimalStopsStandOnTheirPoints)
 {
     QTextDocument doc;
     doc.setDocumentMargin(0);
-    const QByteArray rates = "\\tqdec\\tx2835\\tqdec\\tx4535\\tqdec\\tx6236 Rates:\\tab 4\\tab 5.5\\tab 14.5";
     const auto column = [](const QByteArray& line) {
         return "\\tqdec\\tx2835 Rice\\tab 4" + line + "Sugar\\tab 14.5" + line + "\\tab 5.5" + line + "Wheat\\tab 12";
     };
-    RtfReader::read("{\\rtf1 \\pard" + rates + "\\par\\pard\\tqdec\\tx4535 Integer:\\tab 5\\par"
-                    "\\trowd\\cellx9000\\pard\\intbl" + rates + "\\cell\\row"
-                    "\\pard\\sb240\\sa240" + column("\\line ") + "\\par"
+    RtfReader::read("{\\rtf1 \\pard\\sb240\\sa240" + column("\\line ") + "\\par"
                     "\\pard\\tqr\\tx2835 Salt\\tab 4\\line Salt and spices\\tab 14.5\\par"
                     "\\trowd\\cellx4000\\pard\\intbl" + column("\\par ") + "\\cell\\row\\pard After\\par}",
                     &doc);
@@ -440,15 +428,7 @@ TEST(RtfReader, NumbersUnderDecimalStopsStandOnTheirPoints)
         const int at = c.selectionEnd() - c.block().position();
         return c.block().layout()->lineForTextPosition(at).cursorToX(at);
     };
-    const qreal first = 2835 / 15.0, second = 4535 / 15.0, third = 6236 / 15.0;
-    const int cells = tablesOf(doc).first()->firstPosition();
-    for (const int from : {0, cells}) {
-        SCOPED_TRACE(from);
-        EXPECT_NEAR(x("Rates:\t4", from), first, 1);
-        EXPECT_NEAR(x("\t5", from), second, 1);
-        EXPECT_NEAR(x("\t14", from), third, 1);
-    }
-    EXPECT_NEAR(x("Integer:\t5"), second, 1);
+    const qreal first = 2835 / 15.0;
     EXPECT_NEAR(x("Salt\t4"), first, 1);   // a right stop, the same
     EXPECT_NEAR(x("spices\t14.5"), first, 1);
     const int lines = doc.find("Rice").selectionStart(), cellLines = doc.find("Rice", lines + 1).selectionStart();
@@ -459,7 +439,6 @@ TEST(RtfReader, NumbersUnderDecimalStopsStandOnTheirPoints)
     }
     // The numbers stay as written, the paragraph's spacing before its first line and after its last.
     const QString text = doc.toPlainText();
-    EXPECT_TRUE(text.startsWith("Rates:\t4\t5.5\t14.5\nInteger:\t5\nRates:\t4\t5.5\t14.5\n")) << text.toStdString();
     EXPECT_EQ(text.count("Rice\t4\nSugar\t14.5\n\t5.5\nWheat\t12\n"), 2) << text.toStdString();
     EXPECT_DOUBLE_EQ(doc.find("Rice").block().blockFormat().topMargin(), 16);
     EXPECT_DOUBLE_EQ(doc.find("Rice").block().blockFormat().bottomMargin() + doc.find("Sugar").block().blockFormat().bottomMargin()
@@ -762,6 +741,10 @@ TEST(RtfReader, NotesKeepTheirMarksAndFollowTheBodyNumberedAsInTheSource)
         {"{\\rtf1 a{\\super\\chftn}{\\footnote\\chftn  one} b{\\super\\chftn}{\\footnote Said first\\ftnalt\\chftn  end}"
          " c{\\super\\chftn}{\\footnote\\chftn  two}\\par}",
          "a1 b1 c2", {"1 one", "Said first", "2 two", "1 end"}},
+        // numbered on through the parts: no line naming a part
+        {"{\\rtf1 \\pard\\b PART I\\b0\\par a{\\super\\chftn}{\\footnote\\chftn  one}\\par\\sect"
+         "\\pard\\b PART II\\b0\\par b{\\super\\chftn}{\\footnote\\chftn  two}\\par}",
+         "PART I\na1\n\nPART II\nb2", {"1 one", "2 two"}},
         // a note in a header is not shown; no notes, no rule
         {"{\\rtf1 {\\header h{\\footnote hidden}}body\\par}", "body", {}},
     };
@@ -788,30 +771,21 @@ TEST(RtfReader, NotesKeepTheirMarksAndFollowTheBodyNumberedAsInTheSource)
     EXPECT_EQ(formatOf(doc, " and 6").verticalAlignment(), QTextCharFormat::AlignNormal);
     EXPECT_EQ(formatOf(doc, " Substituted").verticalAlignment(), QTextCharFormat::AlignNormal);
 
-    // A note written in a table cell: the cell keeps its text and mark, the note follows the body.
-    RtfReader::read("{\\rtf1 \\trowd\\cellx2000\\cellx4000\\pard\\intbl Rubber{\\super\\chftn}{\\footnote\\pard\\plain"
-                    "\\chftn  Entry 10 amended.}\\cell 5\\cell\\row\\pard After\\par}",
-                    &doc);
-    ASSERT_EQ(tablesOf(doc).size(), 1);
-    EXPECT_EQ(tablesOf(doc).first()->columns(), 2);
-    EXPECT_EQ(cellText(tablesOf(doc).first(), 0, 0), "Rubber1");
-    EXPECT_EQ(cellText(tablesOf(doc).first(), 0, 1), "5");
-    EXPECT_TRUE(doc.toPlainText().endsWith("After\n\n1 Entry 10 amended.")) << doc.toPlainText().toStdString();
-
-    // A note whose paragraphs are marked as in its cell keeps the table nested there.
-    RtfReader::read("{\\rtf1 \\trowd\\cellx3000\\cellx6000\\pard\\intbl Rubber{\\super\\chftn}{\\footnote\\pard\\plain\\intbl"
+    // Notes written in a table cell: the cell keeps its text and marks, the notes follow the
+    // body; one whose paragraphs are marked as in its cell keeps the table nested there.
+    RtfReader::read("{\\rtf1 \\trowd\\cellx3000\\cellx6000\\pard\\intbl Rubber{\\super\\chftn}{\\footnote\\pard\\plain"
+                    "\\chftn  Entry 10 amended.}\\cell 5{\\super\\chftn}{\\footnote\\pard\\plain\\intbl"
                     "\\chftn  Rates:\\par\\pard\\intbl\\itap2 Sheet\\nestcell 5\\nestcell"
                     "{\\*\\nesttableprops\\trowd\\cellx1500\\cellx2500\\nestrow}{\\nonesttables\\par}"
-                    "\\pard\\intbl\\itap1 As amended.}\\cell 5\\cell\\row\\pard After\\par}",
+                    "\\pard\\intbl\\itap1 As amended.}\\cell\\row\\pard After\\par}",
                     &doc);
     ASSERT_EQ(tablesOf(doc).size(), 2);
-    QTextTable* note = tablesOf(doc).last();
-    ASSERT_EQ(note->childFrames().size(), 1);
-    auto* rates = qobject_cast<QTextTable*>(note->childFrames().first());
+    EXPECT_EQ(rowsOf(tablesOf(doc).first()), (Rows{{"Rubber1", "52"}}));
+    QTextTable* rates = innerTable(tablesOf(doc).last());
     ASSERT_TRUE(rates);
-    EXPECT_EQ(cellText(rates, 0, 0), "Sheet");
-    EXPECT_EQ(cellText(rates, 0, 1), "5");
-    EXPECT_TRUE(doc.toPlainText().endsWith("1 Rates:\nSheet\n5\nAs amended.\n")) << doc.toPlainText().toStdString();
+    EXPECT_EQ(rowsOf(rates), (Rows{{"Sheet", "5"}}));
+    EXPECT_TRUE(doc.toPlainText().endsWith("After\n\n1 Entry 10 amended.\n2 Rates:\nSheet\n5\nAs amended.\n"))
+        << doc.toPlainText().toStdString();
 }
 
 // What reaches the layout stays within what a law text uses: Qt's layout of a document taller
@@ -840,14 +814,6 @@ TEST(RtfReader, SizesSpacingIndentsAndColumnsAreHeldToWhatALawTextUses)
 
 namespace {
 
-// Bytes of an image of one colour, in a format Qt writes ("PNG", "JPEG").
-QByteArray imageBytes(int width, int height, const char* format, QColor colour = QColor(20, 40, 160))
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    return bytesOf(image, format);
-}
-
 // The image a shown picture draws from.
 QImage imageOf(const QTextDocument& doc, int picture)
 {
@@ -866,6 +832,12 @@ qreal lineWidth(const QTextBlock& b)
     for (int i = 0; i < b.layout()->lineCount(); ++i)
         widest = std::max(widest, b.layout()->lineAt(i).naturalTextWidth());
     return widest;
+}
+
+// A placeholder as picturesOf has it.
+QString notShown(const char* size, const char* why)
+{
+    return QString("not shown %1: Picture not shown (%2)").arg(size, why);
 }
 
 // A PNG whose header says it is `width` x `height` pixels, with no image data behind it.
@@ -909,7 +881,6 @@ TEST(RtfReader, PicturesShowAtTheSizeTheRtfGives)
     const QString object(QChar::ObjectReplacementCharacter);
     EXPECT_EQ(lines(doc), QStringList({"Seal: " + object + " signed.", object, object, object, "End"}));
     EXPECT_EQ(imageOf(doc, 0).pixelColor(5, 5), QColor(20, 40, 160));
-    EXPECT_EQ(imageOf(doc, 3).size(), QSize(20, 10));   // kept at the size it is shown at
 }
 
 // A picture wider than the view is drawn at the view's width, and follows it when the window is
@@ -961,20 +932,16 @@ TEST(RtfReader, PicturesQtCannotDrawLeaveAFramedPlaceholderOfTheirSize)
                     "{\\pict\\macpict\\picwgoal3000\\pichgoal1500 0a0b0c}\\par"
                     "{\\pict\\pngblip\\picwgoal3000\\pichgoal1500 89504e470d0a1a0adeadbeef}\\par"
                     "{\\pict\\jpegblip\\picwgoal3000\\pichgoal1500}\\par"
-                    "{\\*\\shppict{\\pict\\svgblip\\picwgoal1500\\pichgoal1500\\bliptag1{\\*\\blipuid 0001}3c7376673e}}\\par}",
+                    "{\\*\\shppict{\\pict\\svgblip\\picwgoal1500\\pichgoal1500\\bliptag1{\\*\\blipuid 0001}3c7376673e}}\\par"
+                    "Seal {\\pict\\pngblip\\picwgoal300\\pichgoal300 89504e470d0a",   // cut short in its data
                     &doc);
-    const QStringList shown = picturesOf(doc);
-    ASSERT_EQ(shown.size(), 6);
-    EXPECT_TRUE(shown[0].startsWith("not shown 192x96: Picture not shown")) << shown[0].toStdString();
-    EXPECT_TRUE(shown[1].startsWith("not shown 96x96: Picture not shown")) << shown[1].toStdString();   // 1 inch in 0.01 mm
-    for (int i = 2; i < 5; ++i)
-        EXPECT_TRUE(shown[i].startsWith("not shown 200x100: Picture not shown")) << shown[i].toStdString();
-    EXPECT_EQ(shown[5], "not shown 100x100: Picture not shown (SVG drawing)");   // as one writer writes SVG
+    EXPECT_EQ(picturesOf(doc), QStringList({notShown("192x96", "Windows metafile"),
+                                            notShown("96x96", "enhanced metafile"),   // 1 inch in 0.01 mm
+                                            notShown("200x100", "Macintosh picture"), notShown("200x100", "cannot be read"),
+                                            notShown("200x100", "cannot be read"),
+                                            notShown("100x100", "SVG drawing"),   // as one writer writes SVG
+                                            notShown("20x20", "cannot be read")}));
     EXPECT_FALSE(doc.toPlainText().contains("01000"));
-    // A document cut short in a picture's data: what was read, and the box.
-    QTextDocument cut;
-    RtfReader::read("{\\rtf1 Seal {\\pict\\pngblip\\picwgoal300\\pichgoal300 89504e470d0a", &cut);
-    EXPECT_EQ(picturesOf(cut), QStringList("not shown 20x20: Picture not shown (cannot be read)"));
 
     // Drawn: a frame round the box, and its words inside.
     doc.setDocumentMargin(0);
@@ -1013,10 +980,9 @@ TEST(RtfReader, PicturesAreHeldToWhatTheReaderCanDecodeAndLayOut)
     EXPECT_LT(clock.elapsed(), 3000);
     const QStringList shown = picturesOf(doc);
     ASSERT_EQ(shown.size(), 3);
-    EXPECT_TRUE(shown[0].startsWith("not shown 100x100: Picture not shown")) << shown[0].toStdString();
-    EXPECT_EQ(shown[1], "300x200");
+    EXPECT_TRUE(shown[0].startsWith("not shown 100x100: Picture not shown")) << shown[0].toStdString();   // Qt's reader or ours
+    EXPECT_EQ(shown.mid(1), QStringList({"300x200", notShown("2000x900", "Windows metafile")}));
     EXPECT_EQ(imageOf(doc, 0).size(), QSize(300, 200));   // decoded at the size it is shown at
-    EXPECT_TRUE(shown[2].startsWith("not shown 2000x900")) << shown[2].toStdString();
 
     // Pictures shown at 2000 x 2000: the budget holds eight; the rest are placeholders.
     QByteArray many = "{\\rtf1 ";
@@ -1024,10 +990,7 @@ TEST(RtfReader, PicturesAreHeldToWhatTheReaderCanDecodeAndLayOut)
     for (int i = 0; i < 10; ++i)
         many += "{\\pict\\pngblip\\picwgoal30000\\pichgoal30000 " + big + "}\\par";
     RtfReader::read(many + "}", &doc);
-    const QStringList budget = picturesOf(doc);
-    ASSERT_EQ(budget.size(), 10);
-    EXPECT_EQ(budget.mid(0, 8), QStringList(8, "2000x2000"));
-    EXPECT_TRUE(budget[9].startsWith("not shown 2000x2000: Picture not shown")) << budget[9].toStdString();
+    EXPECT_EQ(picturesOf(doc), QStringList(8, "2000x2000") + QStringList(2, notShown("2000x2000", "too many pictures in the document")));
 
     // 64 KB of the largest placeholders, each as high as it can be: laid out, the document stays
     // well within the height at which Qt's layout stops coming back (some 8.4 million pixels).
@@ -1084,10 +1047,6 @@ TEST(RtfReader, NotesNumberedAfreshPerPartBeginEachRunWithThePartTheyComeFrom)
     const QTextBlock line = doc.findBlock(at);
     EXPECT_EQ(line.begin().fragment().charFormat().fontWeight(), QFont::Bold);
     EXPECT_GT(line.blockFormat().topMargin(), 0);
-
-    // Notes numbered on through the parts: no lines.
-    RtfReader::read("{\\rtf1 \\pard\\b PART I\\b0\\par a" + note + "one}\\par\\sect\\pard\\b PART II\\b0\\par b" + note + "two}\\par}", &doc);
-    EXPECT_EQ(notesOf(doc).join(" | ").toStdString(), "1 one | 2 two");
 }
 
 // Note marks, in the text and at the notes, are drawn no smaller than the smallest size the

@@ -258,17 +258,14 @@ QStringList tabsOf(const QTextBlock& b)
     return {stops.join(' '), leaders};
 }
 
-// Where the numbers after the tabs of the line at `from` in a laid-out paragraph stand, in twips
-// from the line's start: a number's decimal point, or its end.
-std::vector<int> numberPlaces(const QTextBlock& b, int from)
+// Where the numbers after the tabs of a laid-out paragraph stand, in twips from the line's
+// start: a number's decimal point, or its end.
+std::vector<int> numberPlaces(const QTextBlock& b)
 {
     std::vector<int> out;
     const QString text = b.text();
-    qsizetype end = text.indexOf(QChar::LineSeparator, from);
-    if (end < 0)
-        end = text.size();
-    for (qsizetype at = text.indexOf('\t', from); at >= 0 && at < end; at = text.indexOf('\t', at)) {
-        while (++at < end && (text[at].isDigit() || text[at] == ','))
+    for (qsizetype at = text.indexOf('\t'); at >= 0; at = text.indexOf('\t', at)) {
+        while (++at < text.size() && (text[at].isDigit() || text[at] == ','))
             ;
         out.push_back(qRound(b.layout()->lineForTextPosition(int(at)).cursorToX(int(at)) * 15));
     }
@@ -369,18 +366,11 @@ TEST_P(WriterDocuments, EveryWordNoteAndTableComesThrough)
         doc.documentLayout()->documentSize();
     }
     for (const auto& [begins, places] : e.numbers) {
-        const QString line = QString::fromUtf8(begins);
         QTextBlock b = doc.begin();
-        int from = 0;
-        for (; b.isValid(); b = b.next()) {
-            const qsizetype after = b.text().indexOf(QChar(QChar::LineSeparator) + line);
-            if (b.text().startsWith(line) || after >= 0) {
-                from = b.text().startsWith(line) ? 0 : int(after) + 1;
-                break;
-            }
-        }
-        ASSERT_TRUE(b.isValid()) << begins;
-        const std::vector<int> shown = numberPlaces(b, from);
+        while (b.isValid() && !b.text().startsWith(QString::fromUtf8(begins)))
+            b = b.next();
+        ASSERT_TRUE(b.isValid()) << begins;   // each line of a paragraph or cell a paragraph of its own
+        const std::vector<int> shown = numberPlaces(b);
         const QStringList expected = QString::fromUtf8(places).split(' ');
         ASSERT_EQ(shown.size(), std::size_t(expected.size())) << begins;
         for (std::size_t i = 0; i < shown.size(); ++i)
